@@ -1,0 +1,53 @@
+// Basic types, as wide as they are on 64-bit Windows, and the system's error codes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#define WIN32_API extern "C" __attribute__((visibility("default")))
+
+#define WINAPI
+#define CALLBACK
+#define NTAPI
+#define __stdcall
+#define FALSE 0
+#define TRUE 1
+
+using BYTE = std::uint8_t;
+using WORD = std::uint16_t;
+using DWORD = std::uint32_t;
+using BOOL = std::int32_t;
+using INT = std::int32_t;
+using UINT = std::uint32_t;
+using LONG = std::int32_t;
+using ULONG = std::uint32_t;
+using LONGLONG = long long;
+using ULONGLONG = unsigned long long;
+using ULONG_PTR = std::uintptr_t;
+using SIZE_T = std::size_t;
+using WCHAR = wchar_t;
+using LPSTR = char*;
+using LPCSTR = const char*;
+using LPWSTR = wchar_t*;
+using LPCWSTR = const wchar_t*;
+using LPBYTE = BYTE*;
+using LPVOID = void*;
+using PVOID = void*;
+using HANDLE = void*;
+
+inline constexpr int MAX_PATH = 260;
+
+inline constexpr LONG ERROR_SUCCESS = 0;
+inline constexpr LONG ERROR_FILE_NOT_FOUND = 2;
+inline constexpr LONG ERROR_ACCESS_DENIED = 5;
+inline constexpr LONG ERROR_INVALID_HANDLE = 6;
+inline constexpr LONG ERROR_NOT_ENOUGH_MEMORY = 8;
+inline constexpr LONG ERROR_INVALID_PARAMETER = 87;
+inline constexpr LONG ERROR_INSUFFICIENT_BUFFER = 122;
+inline constexpr LONG ERROR_MOD_NOT_FOUND = 126;
+inline constexpr LONG ERROR_PROC_NOT_FOUND = 127;
+inline constexpr LONG ERROR_MORE_DATA = 234;
+inline constexpr LONG ERROR_NO_UNICODE_TRANSLATION = 1113;
+
+WIN32_API DWORD GetLastError();
+WIN32_API void SetLastError(DWORD error);

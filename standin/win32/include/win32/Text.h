@@ -1,0 +1,17 @@
+// Conversion between wide text and the ANSI code page or UTF-8.
+#pragma once
+
+#include "Base.h"
+
+inline constexpr UINT CP_ACP = 0;
+inline constexpr UINT CP_THREAD_ACP = 3;
+inline constexpr UINT CP_UTF8 = 65001;
+
+inline constexpr DWORD MB_ERR_INVALID_CHARS = 8;
+
+WIN32_API int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int length, LPWSTR out,
+                                  int capacity);
+
+/// A character that the code page lacks becomes the default one; no look-alike is tried.
+WIN32_API int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR text, int length, LPSTR out,
+                                  int capacity, LPCSTR defaultCharacter, BOOL* usedDefault);

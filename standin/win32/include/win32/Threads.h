@@ -1,0 +1,62 @@
+// Critical sections, events, thread handles and structured exceptions.
+#pragma once
+
+#include <pthread.h>
+
+#include "Base.h"
+
+struct CRITICAL_SECTION {
+    pthread_mutex_t mutex;
+};
+
+WIN32_API void InitializeCriticalSection(CRITICAL_SECTION* section);
+WIN32_API BOOL InitializeCriticalSectionEx(CRITICAL_SECTION* section, DWORD spinCount, DWORD flags);
+WIN32_API void DeleteCriticalSection(CRITICAL_SECTION* section);
+WIN32_API void EnterCriticalSection(CRITICAL_SECTION* section);
+WIN32_API BOOL TryEnterCriticalSection(CRITICAL_SECTION* section);
+WIN32_API void LeaveCriticalSection(CRITICAL_SECTION* section);
+
+inline constexpr DWORD INFINITE = 0xFFFFFFFF;
+inline constexpr DWORD WAIT_OBJECT_0 = 0;
+inline constexpr DWORD WAIT_TIMEOUT = 258;
+inline constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
+
+/// Events have no names here.
+WIN32_API HANDLE CreateEventA(void* security, BOOL manualReset, BOOL signalled, LPCSTR name);
+WIN32_API BOOL SetEvent(HANDLE event);
+WIN32_API BOOL ResetEvent(HANDLE event);
+WIN32_API DWORD WaitForSingleObject(HANDLE object, DWORD milliseconds);
+WIN32_API BOOL CloseHandle(HANDLE object);
+
+inline constexpr int THREAD_PRIORITY_NORMAL = 0;
+inline constexpr int THREAD_PRIORITY_ERROR_RETURN = 0x7FFFFFFF;
+
+WIN32_API DWORD GetCurrentThreadId();
+
+/// A priority is remembered, and has no effect.
+WIN32_API int GetThreadPriority(HANDLE thread);
+WIN32_API BOOL SetThreadPriority(HANDLE thread, int priority);
+
+inline constexpr DWORD EXCEPTION_MAXIMUM_PARAMETERS = 15;
+inline constexpr LONG EXCEPTION_CONTINUE_EXECUTION = -1;
+inline constexpr LONG EXCEPTION_CONTINUE_SEARCH = 0;
+
+struct EXCEPTION_RECORD {
+    DWORD ExceptionCode;
+    DWORD ExceptionFlags;
+    DWORD NumberParameters;
+    ULONG_PTR ExceptionInformation[EXCEPTION_MAXIMUM_PARAMETERS];
+};
+
+struct EXCEPTION_POINTERS {
+    EXCEPTION_RECORD* ExceptionRecord;
+};
+
+using PEXCEPTION_POINTERS = EXCEPTION_POINTERS*;
+using PVECTORED_EXCEPTION_HANDLER = LONG (*)(EXCEPTION_POINTERS*);
+
+WIN32_API void* AddVectoredExceptionHandler(ULONG first, PVECTORED_EXCEPTION_HANDLER handler);
+WIN32_API ULONG RemoveVectoredExceptionHandler(void* registration);
+
+/// Ends the process unless a vectored handler continues execution.
+WIN32_API void RaiseException(DWORD code, DWORD flags, DWORD count, const ULONG_PTR* arguments);

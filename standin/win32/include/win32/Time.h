@@ -1,0 +1,36 @@
+// File times, calendar times and the C run time's 64-bit local time.
+#pragma once
+
+#include <ctime>
+
+#include "Base.h"
+
+/// Units of 100 nanoseconds since 1601-01-01.
+struct FILETIME {
+    DWORD dwLowDateTime;
+    DWORD dwHighDateTime;
+};
+
+struct SYSTEMTIME {
+    WORD wYear;
+    WORD wMonth;
+    WORD wDayOfWeek;
+    WORD wDay;
+    WORD wHour;
+    WORD wMinute;
+    WORD wSecond;
+    WORD wMilliseconds;
+};
+
+WIN32_API BOOL FileTimeToSystemTime(const FILETIME* time, SYSTEMTIME* calendar);
+WIN32_API BOOL SystemTimeToFileTime(const SYSTEMTIME* calendar, FILETIME* time);
+
+/// Both apply the offset from UTC that holds now, whatever the date that they convert.
+WIN32_API BOOL FileTimeToLocalFileTime(const FILETIME* utc, FILETIME* local);
+WIN32_API BOOL LocalFileTimeToFileTime(const FILETIME* local, FILETIME* utc);
+
+using __time64_t = long long;
+
+/// Both serve the years 1970 to 3000 only.
+WIN32_API int _localtime64_s(std::tm* calendar, const __time64_t* time);
+WIN32_API __time64_t _mktime64(std::tm* calendar);
