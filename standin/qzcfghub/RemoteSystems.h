@@ -1,0 +1,33 @@
+// How a test or the rig fills the network: the systems that the framework can reach, and their settings.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Linkage.h"
+#include "standin/qzcfghub/Properties.h"
+
+namespace standin {
+
+/// It is served as one bag for the host and one for each interface. Unless their properties say otherwise,
+/// the bags get their kind (0x103A000: 4 or 5) and the resource text "//address/name" (0x1000000). An address
+/// that no system lists fails with QVSYS_E_URI_INVALID.
+struct RemoteSystem {
+    std::vector<std::wstring> addresses = {};         ///< Those that it answers to, its MAC address included.
+    std::vector<std::wstring> refusedAddresses = {};  ///< These fail with QVSYS_E_URI_UNAUTHORIZED.
+    bool refusesResourceTexts = false;                ///< Takes a bag back only under a bare address.
+    Properties host = {};                             ///< No bag when empty.
+    std::vector<Properties> interfaces = {};          ///< Told apart by their names (0x101D000).
+};
+
+/// Replaces the whole network; an empty list clears it.
+QZCFGHUB_API void setRemoteSystems(std::vector<RemoteSystem> systems);
+
+/// Every system as it is now, with the settings that have been applied to it.
+QZCFGHUB_API std::vector<RemoteSystem> remoteSystems();
+
+/// The system that answers to `address` or refuses it, as it is now.
+QZCFGHUB_API std::optional<RemoteSystem> remoteSystem(const std::wstring& address);
+
+}  // namespace standin
