@@ -24,4 +24,7 @@ struct RaiseSite {
     const char* component;  ///< May be null.
 };
 
+/// Stands in for a site that is not known.
+inline constexpr RaiseSite kNowhere{"", 0, ""};
+
 }  // namespace qzerr

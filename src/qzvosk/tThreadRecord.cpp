@@ -1,0 +1,76 @@
+#include "qzvosk/tThreadRecord.h"
+
+#include <process.h>
+
+#include <array>
+
+#include "qzvosk/StatusCodes.h"
+
+namespace nQZMorwen100::nQZVOSK000 {
+namespace {
+
+constexpr DWORD kThreadNameException = 0x406D1388;
+constexpr ULONG_PTR kThreadNameRecordType = 0x1000;
+
+unsigned __stdcall runThread(void* record) noexcept {
+    const auto& thread = *static_cast<const tThreadRecord*>(record);
+    thread.entry(thread.argument);
+    return 0;
+}
+
+LONG WINAPI ignoreThreadName(EXCEPTION_POINTERS* exception) noexcept {
+    return exception->ExceptionRecord->ExceptionCode == kThreadNameException ? EXCEPTION_CONTINUE_EXECUTION
+                                                                             : EXCEPTION_CONTINUE_SEARCH;
+}
+
+/// A debugger learns the name from an exception, which would end the process if nothing handled it.
+void nameThread(std::uint32_t threadId, const char* name) noexcept {
+    void* handler = AddVectoredExceptionHandler(/*first*/ TRUE, &ignoreThreadName);
+    if (!handler) return;
+    // The last word is the thread's identifier in its low half and the flags, none, in its high half.
+    const std::array<ULONG_PTR, 3> arguments{kThreadNameRecordType, reinterpret_cast<ULONG_PTR>(name),
+                                             threadId};
+    RaiseException(kThreadNameException, 0, arguments.size(), arguments.data());
+    RemoveVectoredExceptionHandler(handler);
+}
+
+}  // namespace
+
+void startThread(tThreadEntry entry, void* argument, tThreadRecord& thread, const char* name,
+                 tStatusRecord& status) noexcept {
+    thread.running = thread.valid = false;
+    if (status.isFatal()) return;
+
+    thread.argument = argument;
+    thread.entry = entry;
+    const std::uintptr_t handle = _beginthreadex(nullptr, 0, &runThread, &thread, 0, &thread.threadId);
+    thread.handle = reinterpret_cast<HANDLE>(handle);  // NOLINT(performance-no-int-to-ptr): it is a handle.
+    if (!thread.handle) {
+        setStatus(status, kStatusCreationFailed);
+        return;
+    }
+
+    thread.running = thread.valid = true;
+    if (GetThreadPriority(thread.handle) != THREAD_PRIORITY_NORMAL) {
+        setThreadPriority(thread, THREAD_PRIORITY_NORMAL, status);
+    }
+    nameThread(thread.threadId, name);
+}
+
+void setThreadPriority(const tThreadRecord& thread, int priority, tStatusRecord& status) noexcept {
+    if (status.isFatal()) return;
+    if (!thread.valid) {
+        setStatus(status, kStatusNoValidThread);
+    } else if (!SetThreadPriority(thread.handle, priority)) {
+        setStatus(status, kStatusCreationFailed);
+    }
+}
+
+void joinThread(tThreadRecord& thread) noexcept {
+    if (!thread.valid) return;
+    WaitForSingleObject(thread.handle, INFINITE);
+    CloseHandle(thread.handle);
+    thread = tThreadRecord();
+}
+
+}  // namespace nQZMorwen100::nQZVOSK000
