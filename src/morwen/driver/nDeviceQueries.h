@@ -1,0 +1,65 @@
+// Questions about a product class and about a storage object.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "morwen/driver/Types.h"
+
+namespace nQZMorwen100::nDeviceQueries {
+
+inline constexpr std::wstring_view kDefaultVendorName = L"Halvern";
+inline constexpr std::wstring_view kProductNamePrefix = L"QZ ";
+
+// A class that lacks the attribute, and a table that cannot be read, both give the default.
+bool getClassBoolAttribute(const tSSGUID& productClass, tAttributeID attribute, bool byDefault = false);
+std::int32_t getClassI32Attribute(const tSSGUID& productClass, tAttributeID attribute,
+                                  std::int32_t byDefault = 0);
+std::uint32_t getClassU32Attribute(const tSSGUID& productClass, tAttributeID attribute,
+                                   std::uint32_t byDefault = 0);
+std::wstring getClassStringAttribute(const tSSGUID& productClass, tAttributeID attribute,
+                                     std::wstring_view byDefault = {});
+std::vector<std::wstring> getClassStringVtrAttribute(const tSSGUID& productClass, tAttributeID attribute);
+
+/// nStorageClass::kNone for a class that has no category.
+tStorageClass getCategory(const tSSGUID& productClass);
+
+/// What the product plugs into; nBusKind::kNone for a class that does not say.
+tBusType getBusKind(const tSSGUID& productClass);
+
+bool isCategoryGroupA(const tSSGUID& productClass);
+bool isCategoryGroupB(const tSSGUID& productClass);
+
+// These two throw UnexpectedException for a category that cannot be created.
+bool getCategoryFlag(const tSSGUID& productClass);
+bool isDeletable(const tReader& reader, const tSSGUID& object, const tSSGUID& productClass);
+
+/// Whether the object is one that the expert serves as an item. False, with the error, when it cannot be
+/// told.
+bool isServed(const tReader& reader, const tSSGUID& object, tStatus2& status);
+
+// These open a reader of their own, and throw QuentaException when that fails.
+bool isSimulated(iStorageSession* session, const tSSGUID& object);
+bool isBackingStoreType(iStorageSession* session);
+std::wstring getDeviceName(iStorageSession* session, const tSSGUID& object);
+
+/// The text with the maker's prefix in front, unless it is empty or has it.
+std::wstring getDisplayProductName(std::wstring productText);
+
+/// Records that an attribute holds another type than its reader needs.
+void setWrongAttributeType(tStatus2& status) noexcept;
+
+/// A storage attribute that has to be a T; zero or empty, with an error in the status, when it is not.
+template <class T>
+T getStorageAttribute(const tReader& reader, const tSSGUID& object, tAttributeID attribute,
+                      tStatus2& status) {
+    const auto value = reader.getAttributeValue(object, attribute, status);
+    if (const T* typed = value.as<T>()) return *typed;
+    setWrongAttributeType(status);
+    return {};
+}
+
+}  // namespace nQZMorwen100::nDeviceQueries
