@@ -19,6 +19,8 @@
 
 namespace expkit {
 
+using BagPtr = ComPtr<IqvSysPropertyBag4>;
+
 class PropertyBagHandle {
 public:
     /// Refuses a null bag.

@@ -1,0 +1,62 @@
+// Keeps an expert's items alive between calls, and follows the changes that are reported to it.
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <span>
+#include <vector>
+
+#include "bramble/CqzCS.h"
+#include "expkit/cache/ItemCacheInterface.h"
+#include "expkit/cache/ItemFactory.h"
+
+namespace expkit {
+
+class ItemCache : public ItemCacheInterface {
+public:
+    explicit ItemCache(ItemFactory& factory) : factory_(factory) {}
+
+    void update() override;
+
+    void getItemIds(std::vector<ItemId>& ids) const override;
+    bool isEmpty() const override;
+    SharedPtr<Item> getItem(const ItemId& id) const override;
+    bool contains(const ItemId& id) const override;
+    std::vector<SharedPtr<Item>> getAllItems() const override;
+
+    void itemAdded(const ItemId& id) noexcept override { record(pending_.added, {&id, 1}); }
+    void itemsAdded(const std::vector<ItemId>& ids) noexcept override { record(pending_.added, ids); }
+    void itemChanged(const ItemId& id) noexcept override { record(pending_.changed, {&id, 1}); }
+    void itemsChanged(const std::vector<ItemId>& ids) noexcept override { record(pending_.changed, ids); }
+    void itemRemoved(const ItemId& id) noexcept override { record(pending_.removed, {&id, 1}); }
+    void itemsRemoved(const std::vector<ItemId>& ids) noexcept override { record(pending_.removed, ids); }
+
+    void notifyItems(NotificationKind kind, const std::vector<ItemId>& ids) override;
+    void notifyItem(NotificationKind kind, const ItemId& id) override;
+
+private:
+    struct Reports {
+        bool empty() const noexcept {
+            return !incomplete && added.empty() && changed.empty() && removed.empty();
+        }
+
+        /// The lists do not tell the whole story, so only an enumeration can.
+        bool incomplete = false;
+        std::vector<ItemId> added{}, changed{}, removed{};
+    };
+
+    void record(std::vector<ItemId>& pendingList, std::span<const ItemId> ids) noexcept;
+    void applyTaken();
+
+    ItemFactory& factory_;
+
+    mutable Bramble::CqzCS itemLock_;  ///< Guards the next two. Taken before the pending lock.
+    std::map<ItemId, SharedPtr<Item>> items_;
+    Reports taken_;  ///< What an update has taken on and not yet applied.
+
+    Bramble::CqzCS pendingLock_;  ///< Guards the reports, and writes to the flag.
+    Reports pending_{.incomplete = true};
+    std::atomic<bool> upToDate_ = false;  ///< Nothing is pending, and nothing is being applied.
+};
+
+}  // namespace expkit

@@ -1,0 +1,61 @@
+// Carries out an expert's operations on the items of a cache. Each brings the cache up to date first, and
+// throws ItemNotExistException for a name that it does not hold. The contracts are those of Expert.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "expkit/cache/ItemCacheInterface.h"
+#include "expkit/task/NotificationHandler.h"
+#include "expkit/task/TaskQueue.h"
+
+namespace expkit {
+
+class ItemCacheExpert {
+public:
+    /// `handler` must last until the queue has run its last task.
+    ItemCacheExpert(ItemCacheInterface& cache, NotificationHandler& handler, TaskQueue& queue) noexcept
+        : cache_(cache), handler_(handler), queue_(queue) {}
+
+    void getAllItemProperties(std::vector<BagPtr>& bags);
+    BagPtr getItemProperties(const ItemId& name);
+
+    /// Refreshes the whole item, then reads the dynamic properties among `tags` again and reports the item as
+    /// changed if one moved. Asynchronously, a worker reads them and reports the item in any case.
+    BagPtr getItemPropertiesForTags(const ItemId& name, const TagVector& tags, bool asynchronous);
+
+    void setLanguage(std::uint32_t languageId);
+    void renameItem(const ItemId& name, const std::wstring& newName, std::uint32_t flags, ItemId& otherItem);
+    void validateItemProperties(const ItemId& name, const PropertyBagHandle& bag, TagSet& handled,
+                                std::wstring& text);
+    void applyItemProperties(const ItemId& name, const PropertyBagHandle& bag, bool& applyFlag,
+                             std::wstring& text);
+    void getItemDynamicTags(const ItemId& name, TagSet& tags);
+
+    void selfTestItem(const ItemId& name, std::int32_t mode, bool& result, std::wstring& text);
+    void resetItem(const ItemId& name, std::int32_t mode, std::wstring& text);
+    void selfCalibrateItem(const ItemId& name, std::wstring& text);
+
+    std::wstring beginFirmwareSession(const ItemId& name, bool flag, std::uint32_t value);
+    void writeFirmwareImage(const ItemId& name, const std::wstring& session, bool flag,
+                            const std::wstring& imageName, const BinaryImageHandle& image);
+    void firmwareSessionOperation(const ItemId& name, const std::wstring& session, bool flag,
+                                  const std::wstring& argument);
+    void endFirmwareSession(const ItemId& name, const std::wstring& session);
+    void queryFirmwareManager(const ItemId& name, std::uint32_t& state, std::int32_t& progress,
+                              std::wstring& text);
+
+    void deleteItem(const ItemId& name, std::int32_t mode, bool& flag, std::wstring& text);
+    void getItemExportTags(const ItemId& name, TagSet& tags);
+
+private:
+    SharedPtr<Item> currentItem(const ItemId& name);
+    std::vector<SharedPtr<Item>> currentItems();
+
+    ItemCacheInterface& cache_;
+    NotificationHandler& handler_;
+    TaskQueue& queue_;
+};
+
+}  // namespace expkit

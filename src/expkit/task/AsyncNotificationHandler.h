@@ -1,0 +1,27 @@
+// Posts each notification to a task queue, so that the framework is never called on the reporter's thread.
+// Two notifications may therefore arrive in either order.
+#pragma once
+
+#include <vector>
+
+#include "expkit/task/NotificationHandler.h"
+#include "expkit/task/TaskQueue.h"
+
+namespace expkit {
+
+class AsyncNotificationHandler final : public NotificationHandler {
+public:
+    /// `target` must last until the queue has run its last task.
+    AsyncNotificationHandler(NotificationHandler& target, TaskQueue& queue) noexcept
+        : target_(target), queue_(queue) {}
+
+    /// Posts nothing for an empty list, or while the target is not connected.
+    void notifyItems(NotificationKind kind, const std::vector<ItemId>& names) noexcept override;
+    bool isConnected() const noexcept override { return target_.isConnected(); }
+
+private:
+    NotificationHandler& target_;
+    TaskQueue& queue_;
+};
+
+}  // namespace expkit
