@@ -14,7 +14,7 @@ enum class RegistryView : REGSAM { kNative = KEY_WOW64_64KEY, k32Bit = KEY_WOW64
 
 /// Several may live at once, and share one registry: it is empty when the first is made, and what was
 /// written goes with the last. Every failure throws std::runtime_error, as does construction on a real
-/// Windows system. A key is a path such as L"SOFTWARE\\Maker\\Product".
+/// Windows system. A key is a path below SOFTWARE, such as L"SOFTWARE\\Maker\\Product".
 class RegistryFixture {
 public:
     RegistryFixture();

@@ -4,5 +4,5 @@
 #include "win32/Base.h"
 
 /// Returns a handle for CloseHandle, or 0. The thread runs at once, on a stack of the default size.
-WIN32_API std::uintptr_t _beginthreadex(void* security, unsigned stackSize, unsigned (*entry)(void*),
-                                        void* argument, unsigned flags, unsigned* threadId);
+SYSTEM_API std::uintptr_t _beginthreadex(void* security, unsigned stackSize, unsigned (*entry)(void*),
+                                         void* argument, unsigned flags, unsigned* threadId);

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#define WIN32_API extern "C" __attribute__((visibility("default")))
+#define SYSTEM_API extern "C" __attribute__((visibility("default")))
 
 #define WINAPI
 #define CALLBACK
@@ -49,5 +49,5 @@ inline constexpr LONG ERROR_PROC_NOT_FOUND = 127;
 inline constexpr LONG ERROR_MORE_DATA = 234;
 inline constexpr LONG ERROR_NO_UNICODE_TRANSLATION = 1113;
 
-WIN32_API DWORD GetLastError();
-WIN32_API void SetLastError(DWORD error);
+SYSTEM_API DWORD GetLastError();
+SYSTEM_API void SetLastError(DWORD error);

@@ -49,10 +49,10 @@ using REFIID = const IID&;
 using REFCLSID = const CLSID&;
 
 // Not constexpr, because on Windows they come from a library.
-WIN32_API const GUID GUID_NULL;
-WIN32_API const IID IID_IUnknown;
-WIN32_API const IID IID_IErrorInfo;
-WIN32_API const IID IID_ISupportErrorInfo;
+SYSTEM_API const GUID GUID_NULL;
+SYSTEM_API const IID IID_IUnknown;
+SYSTEM_API const IID IID_IErrorInfo;
+SYSTEM_API const IID IID_ISupportErrorInfo;
 
 using OLECHAR = wchar_t;
 using BSTR = OLECHAR*;
@@ -76,14 +76,14 @@ struct ISupportErrorInfo : IUnknown {
 };
 
 /// Takes this thread's error object away; S_FALSE when it has none.
-WIN32_API HRESULT GetErrorInfo(ULONG reserved, IErrorInfo** info);
-WIN32_API HRESULT SetErrorInfo(ULONG reserved, IErrorInfo* info);
+SYSTEM_API HRESULT GetErrorInfo(ULONG reserved, IErrorInfo** info);
+SYSTEM_API HRESULT SetErrorInfo(ULONG reserved, IErrorInfo* info);
 
-WIN32_API void* CoTaskMemAlloc(SIZE_T size);
-WIN32_API void* CoTaskMemRealloc(void* block, SIZE_T size);
-WIN32_API void CoTaskMemFree(void* block);
+SYSTEM_API void* CoTaskMemAlloc(SIZE_T size);
+SYSTEM_API void* CoTaskMemRealloc(void* block, SIZE_T size);
+SYSTEM_API void CoTaskMemFree(void* block);
 
-WIN32_API BSTR SysAllocString(const OLECHAR* text);
-WIN32_API BSTR SysAllocStringLen(const OLECHAR* text, UINT length);
-WIN32_API void SysFreeString(BSTR text);
-WIN32_API UINT SysStringLen(BSTR text);
+SYSTEM_API BSTR SysAllocString(const OLECHAR* text);
+SYSTEM_API BSTR SysAllocStringLen(const OLECHAR* text, UINT length);
+SYSTEM_API void SysFreeString(BSTR text);
+SYSTEM_API UINT SysStringLen(BSTR text);

@@ -14,12 +14,12 @@ inline constexpr DWORD DLL_PROCESS_ATTACH = 1;
 inline constexpr DWORD DLL_THREAD_ATTACH = 2;
 inline constexpr DWORD DLL_THREAD_DETACH = 3;
 
-WIN32_API HMODULE LoadLibraryExW(LPCWSTR path, HANDLE reserved, DWORD flags);
-WIN32_API FARPROC GetProcAddress(HMODULE library, LPCSTR name);
-WIN32_API BOOL FreeLibrary(HMODULE library);
+SYSTEM_API HMODULE LoadLibraryExW(LPCWSTR path, HANDLE reserved, DWORD flags);
+SYSTEM_API FARPROC GetProcAddress(HMODULE library, LPCSTR name);
+SYSTEM_API BOOL FreeLibrary(HMODULE library);
 
 /// The library if it is loaded, else null. Adds no reference.
-WIN32_API HMODULE GetModuleHandleW(LPCWSTR name);
+SYSTEM_API HMODULE GetModuleHandleW(LPCWSTR name);
 
 /// A null library means the program.
-WIN32_API DWORD GetModuleFileNameA(HMODULE library, LPSTR path, DWORD capacity);
+SYSTEM_API DWORD GetModuleFileNameA(HMODULE library, LPSTR path, DWORD capacity);

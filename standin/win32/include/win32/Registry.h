@@ -26,17 +26,17 @@ inline constexpr DWORD REG_QWORD = 11;
 
 inline constexpr DWORD REG_OPTION_VOLATILE = 1;
 
-WIN32_API LSTATUS RegOpenKeyExA(HKEY parent, LPCSTR path, DWORD options, REGSAM access, HKEY* key);
-WIN32_API LSTATUS RegOpenKeyExW(HKEY parent, LPCWSTR path, DWORD options, REGSAM access, HKEY* key);
-WIN32_API LSTATUS RegQueryValueExA(HKEY key, LPCSTR name, DWORD* reserved, DWORD* type, BYTE* data,
-                                   DWORD* size);
-WIN32_API LSTATUS RegQueryValueExW(HKEY key, LPCWSTR name, DWORD* reserved, DWORD* type, BYTE* data,
-                                   DWORD* size);
-WIN32_API LSTATUS RegCloseKey(HKEY key);
+SYSTEM_API LSTATUS RegOpenKeyExA(HKEY parent, LPCSTR path, DWORD options, REGSAM access, HKEY* key);
+SYSTEM_API LSTATUS RegOpenKeyExW(HKEY parent, LPCWSTR path, DWORD options, REGSAM access, HKEY* key);
+SYSTEM_API LSTATUS RegQueryValueExA(HKEY key, LPCSTR name, DWORD* reserved, DWORD* type, BYTE* data,
+                                    DWORD* size);
+SYSTEM_API LSTATUS RegQueryValueExW(HKEY key, LPCWSTR name, DWORD* reserved, DWORD* type, BYTE* data,
+                                    DWORD* size);
+SYSTEM_API LSTATUS RegCloseKey(HKEY key);
 
-WIN32_API LSTATUS RegCreateKeyExW(HKEY parent, LPCWSTR path, DWORD reserved, LPWSTR keyClass, DWORD options,
-                                  REGSAM access, void* security, HKEY* key, DWORD* disposition);
-WIN32_API LSTATUS RegSetValueExW(HKEY key, LPCWSTR name, DWORD reserved, DWORD type, const BYTE* data,
-                                 DWORD size);
-WIN32_API LSTATUS RegDeleteValueW(HKEY key, LPCWSTR name);
-WIN32_API LSTATUS RegDeleteTreeW(HKEY parent, LPCWSTR path);
+SYSTEM_API LSTATUS RegCreateKeyExW(HKEY parent, LPCWSTR path, DWORD reserved, LPWSTR keyClass, DWORD options,
+                                   REGSAM access, void* security, HKEY* key, DWORD* disposition);
+SYSTEM_API LSTATUS RegSetValueExW(HKEY key, LPCWSTR name, DWORD reserved, DWORD type, const BYTE* data,
+                                  DWORD size);
+SYSTEM_API LSTATUS RegDeleteValueW(HKEY key, LPCWSTR name);
+SYSTEM_API LSTATUS RegDeleteTreeW(HKEY parent, LPCWSTR path);

@@ -9,9 +9,9 @@ inline constexpr UINT CP_UTF8 = 65001;
 
 inline constexpr DWORD MB_ERR_INVALID_CHARS = 8;
 
-WIN32_API int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int length, LPWSTR out,
-                                  int capacity);
+SYSTEM_API int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int length, LPWSTR out,
+                                   int capacity);
 
-/// A character that the code page lacks becomes the default one; no look-alike is tried.
-WIN32_API int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR text, int length, LPSTR out,
-                                  int capacity, LPCSTR defaultCharacter, BOOL* usedDefault);
+/// A character that the code page lacks becomes "?"; no look-alike is tried. The last two must be null.
+SYSTEM_API int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR text, int length, LPSTR out,
+                                   int capacity, LPCSTR defaultCharacter, BOOL* usedDefault);

@@ -9,12 +9,12 @@ struct CRITICAL_SECTION {
     pthread_mutex_t mutex;
 };
 
-WIN32_API void InitializeCriticalSection(CRITICAL_SECTION* section);
-WIN32_API BOOL InitializeCriticalSectionEx(CRITICAL_SECTION* section, DWORD spinCount, DWORD flags);
-WIN32_API void DeleteCriticalSection(CRITICAL_SECTION* section);
-WIN32_API void EnterCriticalSection(CRITICAL_SECTION* section);
-WIN32_API BOOL TryEnterCriticalSection(CRITICAL_SECTION* section);
-WIN32_API void LeaveCriticalSection(CRITICAL_SECTION* section);
+SYSTEM_API void InitializeCriticalSection(CRITICAL_SECTION* section);
+SYSTEM_API BOOL InitializeCriticalSectionEx(CRITICAL_SECTION* section, DWORD spinCount, DWORD flags);
+SYSTEM_API void DeleteCriticalSection(CRITICAL_SECTION* section);
+SYSTEM_API void EnterCriticalSection(CRITICAL_SECTION* section);
+SYSTEM_API BOOL TryEnterCriticalSection(CRITICAL_SECTION* section);
+SYSTEM_API void LeaveCriticalSection(CRITICAL_SECTION* section);
 
 inline constexpr DWORD INFINITE = 0xFFFFFFFF;
 inline constexpr DWORD WAIT_OBJECT_0 = 0;
@@ -22,20 +22,20 @@ inline constexpr DWORD WAIT_TIMEOUT = 258;
 inline constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
 
 /// Events have no names here.
-WIN32_API HANDLE CreateEventA(void* security, BOOL manualReset, BOOL signalled, LPCSTR name);
-WIN32_API BOOL SetEvent(HANDLE event);
-WIN32_API BOOL ResetEvent(HANDLE event);
-WIN32_API DWORD WaitForSingleObject(HANDLE object, DWORD milliseconds);
-WIN32_API BOOL CloseHandle(HANDLE object);
+SYSTEM_API HANDLE CreateEventA(void* security, BOOL manualReset, BOOL signalled, LPCSTR name);
+SYSTEM_API BOOL SetEvent(HANDLE event);
+SYSTEM_API BOOL ResetEvent(HANDLE event);
+SYSTEM_API DWORD WaitForSingleObject(HANDLE object, DWORD milliseconds);
+SYSTEM_API BOOL CloseHandle(HANDLE object);
 
 inline constexpr int THREAD_PRIORITY_NORMAL = 0;
 inline constexpr int THREAD_PRIORITY_ERROR_RETURN = 0x7FFFFFFF;
 
-WIN32_API DWORD GetCurrentThreadId();
+SYSTEM_API DWORD GetCurrentThreadId();
 
 /// A priority is remembered, and has no effect.
-WIN32_API int GetThreadPriority(HANDLE thread);
-WIN32_API BOOL SetThreadPriority(HANDLE thread, int priority);
+SYSTEM_API int GetThreadPriority(HANDLE thread);
+SYSTEM_API BOOL SetThreadPriority(HANDLE thread, int priority);
 
 inline constexpr DWORD EXCEPTION_MAXIMUM_PARAMETERS = 15;
 inline constexpr LONG EXCEPTION_CONTINUE_EXECUTION = -1;
@@ -55,8 +55,8 @@ struct EXCEPTION_POINTERS {
 using PEXCEPTION_POINTERS = EXCEPTION_POINTERS*;
 using PVECTORED_EXCEPTION_HANDLER = LONG (*)(EXCEPTION_POINTERS*);
 
-WIN32_API void* AddVectoredExceptionHandler(ULONG first, PVECTORED_EXCEPTION_HANDLER handler);
-WIN32_API ULONG RemoveVectoredExceptionHandler(void* registration);
+SYSTEM_API void* AddVectoredExceptionHandler(ULONG first, PVECTORED_EXCEPTION_HANDLER handler);
+SYSTEM_API ULONG RemoveVectoredExceptionHandler(void* registration);
 
 /// Ends the process unless a vectored handler continues execution.
-WIN32_API void RaiseException(DWORD code, DWORD flags, DWORD count, const ULONG_PTR* arguments);
+SYSTEM_API void RaiseException(DWORD code, DWORD flags, DWORD count, const ULONG_PTR* arguments);

@@ -22,15 +22,15 @@ struct SYSTEMTIME {
     WORD wMilliseconds;
 };
 
-WIN32_API BOOL FileTimeToSystemTime(const FILETIME* time, SYSTEMTIME* calendar);
-WIN32_API BOOL SystemTimeToFileTime(const SYSTEMTIME* calendar, FILETIME* time);
+SYSTEM_API BOOL FileTimeToSystemTime(const FILETIME* time, SYSTEMTIME* calendar);
+SYSTEM_API BOOL SystemTimeToFileTime(const SYSTEMTIME* calendar, FILETIME* time);
 
 /// Both apply the offset from UTC that holds now, whatever the date that they convert.
-WIN32_API BOOL FileTimeToLocalFileTime(const FILETIME* utc, FILETIME* local);
-WIN32_API BOOL LocalFileTimeToFileTime(const FILETIME* local, FILETIME* utc);
+SYSTEM_API BOOL FileTimeToLocalFileTime(const FILETIME* utc, FILETIME* local);
+SYSTEM_API BOOL LocalFileTimeToFileTime(const FILETIME* local, FILETIME* utc);
 
 using __time64_t = long long;
 
 /// Both serve the years 1970 to 3000 only.
-WIN32_API int _localtime64_s(std::tm* calendar, const __time64_t* time);
-WIN32_API __time64_t _mktime64(std::tm* calendar);
+SYSTEM_API int _localtime64_s(std::tm* calendar, const __time64_t* time);
+SYSTEM_API __time64_t _mktime64(std::tm* calendar);

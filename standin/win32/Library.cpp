@@ -1,0 +1,72 @@
+#include <windows.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <dlfcn.h>
+#include <link.h>
+#include <unistd.h>
+
+#include "standin/win32/Encoding.h"
+#include "standin/win32/LastError.h"
+
+using namespace standin::win32;
+
+namespace {
+
+std::string sharedObjectPath(std::wstring_view dllPath) {
+    constexpr std::string_view kExtension = ".dll";
+    std::string path = toUtf8(dllPath);
+    std::ranges::replace(path, '\\', '/');
+    if (path.ends_with(kExtension)) path.resize(path.size() - kExtension.size());
+    return path.insert(path.rfind('/') + 1, "lib") + ".so";
+}
+
+HMODULE open(LPCWSTR path, int mode) {
+    if (!path) return fail<HMODULE>(ERROR_INVALID_PARAMETER);
+    void* library = dlopen(sharedObjectPath(path).c_str(), RTLD_NOW | mode);
+    return library ? static_cast<HMODULE>(library) : fail<HMODULE>(ERROR_MOD_NOT_FOUND);
+}
+
+std::string pathOf(HMODULE library) {
+    if (library) {
+        const link_map* entry = nullptr;
+        return dlinfo(library, RTLD_DI_LINKMAP, &entry) == 0 ? entry->l_name : "";
+    }
+    std::array<char, PATH_MAX> path{};
+    return readlink("/proc/self/exe", path.data(), path.size() - 1) > 0 ? path.data() : "";
+}
+
+}  // namespace
+
+HMODULE LoadLibraryExW(LPCWSTR path, HANDLE, DWORD) {
+    if (const LONG error = injectedError(__func__)) return fail<HMODULE>(error);
+    return open(path, RTLD_LOCAL);
+}
+
+FARPROC GetProcAddress(HMODULE library, LPCSTR name) {
+    // dlsym also searches what the library depends on.
+    void* symbol = library ? dlsym(library, name) : nullptr;
+    Dl_info owner{};
+    const bool isOwn = symbol && dladdr(symbol, &owner) != 0 && owner.dli_fname == pathOf(library);
+    return isOwn ? reinterpret_cast<FARPROC>(symbol) : fail<FARPROC>(ERROR_PROC_NOT_FOUND);
+}
+
+BOOL FreeLibrary(HMODULE library) {
+    return library && dlclose(library) == 0 ? TRUE : fail<BOOL>(ERROR_INVALID_HANDLE);
+}
+
+HMODULE GetModuleHandleW(LPCWSTR name) {
+    HMODULE library = open(name, RTLD_NOLOAD);
+    if (library) dlclose(library);
+    return library;
+}
+
+DWORD GetModuleFileNameA(HMODULE library, LPSTR path, DWORD capacity) {
+    const std::string whole = pathOf(library);
+    if (whole.empty()) return fail<DWORD>(ERROR_MOD_NOT_FOUND);
+    if (capacity != 0) path[whole.copy(path, capacity - 1)] = '\0';
+    if (whole.size() < capacity) return static_cast<DWORD>(whole.size());
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return capacity;
+}

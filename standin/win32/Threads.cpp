@@ -1,0 +1,197 @@
+#include <process.h>
+#include <windows.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "standin/qzzelku/CallerOwned.h"
+#include "standin/win32/LastError.h"
+
+using namespace standin::win32;
+
+namespace {
+
+class Signal {
+public:
+    Signal(bool resetsItself, bool isSet) : resetsItself_(resetsItself), isSet_(isSet) {}
+
+    void set(bool isSet) {
+        // Notifying under the lock lets a woken thread destroy the signal at once.
+        const std::lock_guard lock(mutex_);
+        isSet_ = isSet;
+        changed_.notify_all();
+    }
+
+    bool wait(DWORD milliseconds) {
+        std::unique_lock lock(mutex_);
+        const auto isSet = [this] { return isSet_; };
+        if (milliseconds == INFINITE) {
+            changed_.wait(lock, isSet);
+        } else if (!changed_.wait_for(lock, std::chrono::milliseconds(milliseconds), isSet)) {
+            return false;
+        }
+        if (resetsItself_) isSet_ = false;
+        return true;
+    }
+
+private:
+    const bool resetsItself_;
+    std::mutex mutex_;  ///< Guards isSet_.
+    std::condition_variable changed_;
+    bool isSet_;
+};
+
+/// What a handle points to.
+struct Object : standin::CallerOwned {
+    virtual ~Object() = default;
+    virtual bool wait(DWORD milliseconds) = 0;
+};
+
+struct Event final : Object {
+    Event(bool resetsItself, bool isSet) : signal(resetsItself, isSet) {}
+
+    bool wait(DWORD milliseconds) override { return signal.wait(milliseconds); }
+
+    Signal signal;
+};
+
+std::atomic<DWORD> lastThreadId = 0;
+thread_local DWORD ownThreadId = 0;
+
+DWORD newThreadId() {
+    return lastThreadId.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+class Thread final : public Object {
+public:
+    Thread(unsigned (*entry)(void*), void* argument, DWORD id)
+        : thread_([entry, argument, id, returned = returned_] {
+              ownThreadId = id;
+              entry(argument);
+              returned->set(true);
+          }) {}
+
+    ~Thread() override {
+        if (thread_.joinable()) thread_.detach();
+    }
+
+    /// A thread has ended only when its thread-local objects are gone too, hence the join.
+    bool wait(DWORD milliseconds) override {
+        if (!returned_->wait(milliseconds)) return false;
+        std::call_once(joined_, [this] { thread_.join(); });
+        return true;
+    }
+
+    std::atomic<int> priority = THREAD_PRIORITY_NORMAL;
+
+private:
+    std::shared_ptr<Signal> returned_ = std::make_shared<Signal>(false, false);
+    std::once_flag joined_;
+    std::thread thread_;
+};
+
+template <class Kind>
+Kind* as(HANDLE handle) {
+    auto* object = dynamic_cast<Kind*>(static_cast<Object*>(handle));
+    return object ? object : fail<Kind*>(ERROR_INVALID_HANDLE);
+}
+
+HANDLE handleOf(Object* object) {
+    return object ? object : fail<HANDLE>(ERROR_NOT_ENOUGH_MEMORY);
+}
+
+BOOL setEvent(HANDLE handle, bool isSet) {
+    auto* event = as<Event>(handle);
+    if (event) event->signal.set(isSet);
+    return event != nullptr;
+}
+
+}  // namespace
+
+void InitializeCriticalSection(CRITICAL_SECTION* section) {
+    pthread_mutexattr_t attributes;
+    pthread_mutexattr_init(&attributes);
+    pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_RECURSIVE);
+    pthread_mutex_init(&section->mutex, &attributes);
+    pthread_mutexattr_destroy(&attributes);
+}
+
+BOOL InitializeCriticalSectionEx(CRITICAL_SECTION* section, DWORD, DWORD) {
+    if (const LONG error = injectedError(__func__)) return fail<BOOL>(error);
+    InitializeCriticalSection(section);
+    return TRUE;
+}
+
+void DeleteCriticalSection(CRITICAL_SECTION* section) {
+    pthread_mutex_destroy(&section->mutex);
+}
+
+void EnterCriticalSection(CRITICAL_SECTION* section) {
+    pthread_mutex_lock(&section->mutex);
+}
+
+BOOL TryEnterCriticalSection(CRITICAL_SECTION* section) {
+    return pthread_mutex_trylock(&section->mutex) == 0;
+}
+
+void LeaveCriticalSection(CRITICAL_SECTION* section) {
+    pthread_mutex_unlock(&section->mutex);
+}
+
+HANDLE CreateEventA(void*, BOOL manualReset, BOOL signalled, LPCSTR name) {
+    if (name) return fail<HANDLE>(ERROR_INVALID_PARAMETER);
+    if (const LONG error = injectedError(__func__)) return fail<HANDLE>(error);
+    return handleOf(new Event(manualReset == FALSE, signalled != FALSE));
+}
+
+BOOL SetEvent(HANDLE event) {
+    return setEvent(event, true);
+}
+
+BOOL ResetEvent(HANDLE event) {
+    return setEvent(event, false);
+}
+
+DWORD WaitForSingleObject(HANDLE object, DWORD milliseconds) {
+    auto* waitable = as<Object>(object);
+    if (!waitable) return WAIT_FAILED;
+    return waitable->wait(milliseconds) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
+}
+
+BOOL CloseHandle(HANDLE object) {
+    return std::unique_ptr<Object>(as<Object>(object)) != nullptr;
+}
+
+std::uintptr_t _beginthreadex(void*, unsigned, unsigned (*entry)(void*), void* argument, unsigned,
+                              unsigned* threadId) {
+    if (const LONG error = injectedError(__func__)) return fail<std::uintptr_t>(error);
+    const DWORD id = newThreadId();
+    if (threadId) *threadId = id;
+    try {
+        return reinterpret_cast<std::uintptr_t>(handleOf(new Thread(entry, argument, id)));
+    } catch (const std::system_error&) {
+        return fail<std::uintptr_t>(ERROR_NOT_ENOUGH_MEMORY);
+    }
+}
+
+DWORD GetCurrentThreadId() {
+    if (ownThreadId == 0) ownThreadId = newThreadId();
+    return ownThreadId;
+}
+
+int GetThreadPriority(HANDLE thread) {
+    const auto* object = as<Thread>(thread);
+    return object ? object->priority.load() : THREAD_PRIORITY_ERROR_RETURN;
+}
+
+BOOL SetThreadPriority(HANDLE thread, int priority) {
+    if (const LONG error = injectedError(__func__)) return fail<BOOL>(error);
+    auto* object = as<Thread>(thread);
+    if (object) object->priority = priority;
+    return object != nullptr;
+}

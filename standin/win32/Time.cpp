@@ -1,0 +1,74 @@
+#include <windows.h>
+
+#include <bit>
+#include <cerrno>
+#include <chrono>
+
+#include "standin/win32/LastError.h"
+
+using namespace standin::win32;
+using namespace std::chrono;
+
+namespace {
+
+using Ticks = duration<std::int64_t, std::ratio<1, 10'000'000>>;
+
+constexpr sys_days kFileTimeEpoch = 1601y / January / 1;
+constexpr __time64_t kLastRunTimeSecond =
+    seconds(sys_days(3001y / January / 1).time_since_epoch()).count() - 1;
+
+bool isServed(__time64_t time) {
+    return time >= 0 && time <= kLastRunTimeSecond;
+}
+
+Ticks offsetFromUtc() {
+    tzset();
+    const std::time_t now = std::time(nullptr);
+    std::tm calendar{};
+    localtime_r(&now, &calendar);
+    return seconds(calendar.tm_gmtoff);
+}
+
+/// Wraps around at either end, as Windows does.
+FILETIME shifted(const FILETIME& time, Ticks offset) {
+    return std::bit_cast<FILETIME>(std::bit_cast<std::uint64_t>(time) +
+                                   static_cast<std::uint64_t>(offset.count()));
+}
+
+}  // namespace
+
+BOOL FileTimeToSystemTime(const FILETIME* time, SYSTEMTIME* calendar) {
+    const Ticks ticks(std::bit_cast<std::int64_t>(*time));
+    if (ticks < Ticks::zero()) return fail<BOOL>(ERROR_INVALID_PARAMETER);
+    const days wholeDays = floor<days>(ticks);
+    const year_month_day date(kFileTimeEpoch + wholeDays);
+    const hh_mm_ss clock(floor<milliseconds>(ticks - wholeDays));
+    *calendar = {
+        .wYear = static_cast<WORD>(int{date.year()}),
+        .wMonth = static_cast<WORD>(unsigned{date.month()}),
+        .wDayOfWeek = static_cast<WORD>(weekday(date).c_encoding()),
+        .wDay = static_cast<WORD>(unsigned{date.day()}),
+        .wHour = static_cast<WORD>(clock.hours().count()),
+        .wMinute = static_cast<WORD>(clock.minutes().count()),
+        .wSecond = static_cast<WORD>(clock.seconds().count()),
+        .wMilliseconds = static_cast<WORD>(clock.subseconds().count()),
+    };
+    return TRUE;
+}
+
+BOOL FileTimeToLocalFileTime(const FILETIME* utc, FILETIME* local) {
+    *local = shifted(*utc, offsetFromUtc());
+    return TRUE;
+}
+
+int _localtime64_s(std::tm* calendar, const __time64_t* time) {
+    if (!calendar || !time || !isServed(*time)) return EINVAL;
+    tzset();
+    const std::time_t moment = *time;
+    return localtime_r(&moment, calendar) ? 0 : EINVAL;
+}
+
+__time64_t _mktime64(std::tm* calendar) {
+    const __time64_t time = std::mktime(calendar);
+    return isServed(time) ? time : -1;
+}
