@@ -23,11 +23,9 @@ struct SYSTEMTIME {
 };
 
 SYSTEM_API BOOL FileTimeToSystemTime(const FILETIME* time, SYSTEMTIME* calendar);
-SYSTEM_API BOOL SystemTimeToFileTime(const SYSTEMTIME* calendar, FILETIME* time);
 
-/// Both apply the offset from UTC that holds now, whatever the date that they convert.
+/// Applies the offset from UTC that holds now, whatever the date that it converts.
 SYSTEM_API BOOL FileTimeToLocalFileTime(const FILETIME* utc, FILETIME* local);
-SYSTEM_API BOOL LocalFileTimeToFileTime(const FILETIME* local, FILETIME* utc);
 
 using __time64_t = long long;
 
