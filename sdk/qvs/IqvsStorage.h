@@ -39,7 +39,7 @@ struct IqvsConfiguration : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE Reserved7() = 0;
     virtual HRESULT STDMETHODCALLTYPE Reserved8() = 0;
     virtual HRESULT STDMETHODCALLTYPE Reserved9() = 0;
-    /// Reports the objects whose class is of type `classId`. Each subscription holds a reference.
+    /// Reports the objects whose class is of type `classId`. The observer is held while it is subscribed.
     virtual HRESULT STDMETHODCALLTYPE Subscribe(ULONG kind, const GUID& classId,
                                                 IqvsStorageObserver* observer) = 0;
 };
@@ -47,6 +47,6 @@ struct IqvsConfiguration : IUnknown {
 struct IqvsUnsubscribe : IUnknown {
     static constexpr IID kIid{0xEC7418F8, 0x7827, 0x4C35, {0xB9, 0x30, 0x6B, 0x94, 0x99, 0xA0, 0x31, 0x5A}};
 
-    /// Ends `count` subscriptions of the observer, and waits for a call to it that is in flight.
+    /// Ends `count` subscriptions of the observer. Ending its last one waits for a call in flight.
     virtual HRESULT STDMETHODCALLTYPE Unsubscribe(IqvsStorageObserver* observer, ULONG count) = 0;
 };

@@ -12,7 +12,8 @@ namespace standin {
 
 /// It is served as one bag for the host and one for each interface. Unless their properties say otherwise,
 /// the bags get their kind (0x103A000: 4 or 5) and the resource text "//address/name" (0x1000000). An address
-/// that no system lists fails with QVSYS_E_URI_INVALID.
+/// that no system lists fails with QVSYS_E_URI_INVALID. A host name (0x101F000) that is empty or holds a
+/// space is refused with QVSYS_E_VALIDATION_VALUE and a text.
 struct RemoteSystem {
     std::vector<std::wstring> addresses = {};         ///< Those that it answers to, its MAC address included.
     std::vector<std::wstring> refusedAddresses = {};  ///< These fail with QVSYS_E_URI_UNAUTHORIZED.
