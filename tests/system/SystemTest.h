@@ -1,0 +1,65 @@
+// The fixture of the tests that drive the built module from outside (target `system_fixture`).
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <ostream>
+#include <string_view>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "standin/com/Object.h"
+#include "standin/qzzelku/CallFaults.h"
+#include "standin/rig/Rig.h"
+#include "tools/host/Expert.h"
+#include "tools/host/Sink.h"
+
+namespace host {
+
+void PrintTo(const Reply& reply, std::ostream* out);
+void PrintTo(const Notification& notification, std::ostream* out);
+
+template <class T>
+void PrintTo(const Answer<T>& answer, std::ostream* out) {
+    PrintTo(static_cast<const Reply&>(answer), out);
+}
+
+/// `EXPECT_THAT(expert().reset(id("Dev1"), 3), Answers(0x00040370));`
+MATCHER_P(Answers, code, "answers " + standin::com::toHex(static_cast<ULONG>(code))) {
+    return arg.code == static_cast<HRESULT>(code);
+}
+
+/// A test begins with one of the `start` functions. When it ends, the module is shut down and unloaded, and
+/// has to have given back everything that it took from the driver.
+class SystemTest : public testing::Test {
+protected:
+    /// `patch` is a JSON merge patch over rigs/lab.json.
+    void startLab(std::string_view patch = {});
+    void startRig(std::string_view json);
+
+    /// Loads the module, connects the sink and initialises the expert, on whatever rig there is, if any.
+    void start();
+
+    /// What the end of the test does anyway. Release the expert's bags first.
+    void stop();
+
+    Expert& expert() { return expert_.value(); }  // NOLINT(bugprone-unchecked-optional-access): it throws.
+    Sink& sink() { return *sink_; }
+
+    /// The identifier of the rig's object that has this name now.
+    static ItemId id(std::string_view name) { return standin::rig::idOf(name); }
+
+    /// Every property of the rig's object, the dynamic ones freshly read.
+    Bag read(std::string_view name) { return expert().read(id(name)); }
+
+    void TearDown() override { stop(); }
+
+private:
+    standin::rig::Scope rig_;
+    const standin::com::Ptr<Sink> sink_ = standin::com::make<Sink>();
+    std::optional<Expert> expert_;
+};
+
+}  // namespace host
