@@ -22,8 +22,10 @@ else()
     set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib)
 endif()
 
-# Raise sites record their source path; it should not depend on where the tree was checked out.
-add_compile_options(-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
+# Raise sites record their source path; it should not depend on where the tree was checked out, nor on
+# whether a compiler cache has made the path relative.
+file(RELATIVE_PATH relative_source_dir ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
+add_compile_options(-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/= -fmacro-prefix-map=${relative_source_dir}=)
 
 if(MORWEN_SANITIZERS)
     add_compile_options(-fsanitize=${MORWEN_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer -Og -g1)

@@ -123,8 +123,8 @@ private:
     AllocationWatch::Totals totals_;
 };
 
-constinit Countdown countdown;
-constinit Ledger ledger;
+Countdown countdown;
+Ledger ledger;
 
 }  // namespace
 
