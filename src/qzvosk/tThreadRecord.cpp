@@ -25,7 +25,7 @@ LONG WINAPI ignoreThreadName(EXCEPTION_POINTERS* exception) noexcept {
 
 /// A debugger learns the name from an exception, which would end the process if nothing handled it.
 void nameThread(std::uint32_t threadId, const char* name) noexcept {
-    void* handler = AddVectoredExceptionHandler(/*first*/ TRUE, &ignoreThreadName);
+    void* handler = AddVectoredExceptionHandler(/*first*/ FALSE, &ignoreThreadName);
     if (!handler) return;
     // The last word is the thread's identifier in its low half and the flags, none, in its high half.
     const std::array<ULONG_PTR, 3> arguments{kThreadNameRecordType, reinterpret_cast<ULONG_PTR>(name),

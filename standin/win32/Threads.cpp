@@ -185,6 +185,10 @@ DWORD GetCurrentThreadId() {
 }
 
 int GetThreadPriority(HANDLE thread) {
+    if (const LONG error = injectedError(__func__)) {
+        SetLastError(static_cast<DWORD>(error));
+        return THREAD_PRIORITY_ERROR_RETURN;
+    }
     const auto* object = as<Thread>(thread);
     return object ? object->priority.load() : THREAD_PRIORITY_ERROR_RETURN;
 }

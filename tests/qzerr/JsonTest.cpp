@@ -1,0 +1,110 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "qzerr/Json.h"
+#include "qzerr/Status.h"
+#include "standin/qzzelku/AllocationFaults.h"
+
+namespace qzerr {
+namespace {
+
+TEST(Json, MembersAreSeparatedByCommasAndEscaped) {
+    Status status;
+    status.copyJson("{ }");
+    char* end = jsonAppendString(status.insertionPoint(), "a\"", "\b\t\n\f\r\"\\/\x01\x1F\x7F\xC3\xA9");
+    end = jsonAppendInteger(end, "b", INT32_MIN);
+    end = jsonAppendLine(end, 0xFFFFFFFF);
+    EXPECT_STREQ(status.json, R"({ "a\"":"\b\t\n\f\r\"\\/\u0001\u001f\u007f)"
+                              "\xC3\xA9"
+                              R"(","b":-2147483648,"line":4294967295})");
+    EXPECT_STREQ(end, "}");
+    EXPECT_EQ(jsonEscape("a\t\x01", nullptr), 9U);
+}
+
+TEST(Json, AMemberThatIsOneByteTooLongMovesNothing) {
+    char buffer[] = "{}\0\0\0\0\0\0\0J";
+    EXPECT_EQ(jsonAppendInteger(buffer + 1, "k", 123), nullptr);
+    EXPECT_STREQ(buffer, "{}");
+    EXPECT_EQ(jsonAppendInteger(buffer + 1, "k", 12), buffer + 7);
+    EXPECT_STREQ(buffer, R"({"k":12})");
+    EXPECT_EQ(buffer[9], 'J');
+}
+
+TEST(Json, EveryByteSurvivesWritingAndReading) {
+    std::string text;
+    for (int byte = 1; byte < 256; ++byte) text += static_cast<char>(byte);
+    Status status;
+    ASSERT_NE(jsonAppendString(status.insertionPoint(1024), text.c_str(), text), nullptr);
+    EXPECT_STREQ(jsonGetString(status.json, text).get(), text.c_str());
+}
+
+TEST(Json, OnlyWellFormedObjectsAndArraysHaveAnEnd) {
+    for (const std::string good :
+         {"{}", "{ }", "[]", R"({"a":"}\"}"})", R"([-1.5e+3, 2., true,false , null])",
+          "{ \"a\" :\t[{}, [\"\\u00E9\"]] ,\r\n\"b\":{\"c\":1E5} }"}) {
+        std::string text = good + "}]";
+        EXPECT_EQ(jsonFindObjectEnd(text.data()), &text[good.size() - 1]) << good;
+    }
+    for (std::string bad : {"",
+                            " {}",
+                            "1",
+                            R"("a")",
+                            "{",
+                            R"({"a":1,})",
+                            R"({"a" 1})",
+                            R"({"a":})",
+                            "{1:2}",
+                            R"({"a":1 "b":2})",
+                            "[1,]",
+                            "[1}",
+                            "[1e]",
+                            "[.5]",
+                            "[tru]",
+                            R"(["\x"])",
+                            R"(["\u12G4"])",
+                            "[\"\t\"]",
+                            R"(["a)",
+                            R"(["\)"}) {
+        EXPECT_EQ(jsonFindObjectEnd(bad.data()), nullptr) << bad;
+    }
+}
+
+TEST(Json, AStringIsFoundByItsExactKeyAndDecoded) {
+    const struct {
+        const char* json;
+        const char* value;
+    } cases[] = {
+        {R"( {"kk":"no", "":"no", "K":"no", "o":{"k":"no"}, "k" : "first", "k":"no"})", "first"},
+        {R"({"\u006b":"\/"})", "/"},
+        {R"({"k":""})", ""},
+        {R"({"k":"\u00e9\u20AC\ud83d\ude00"})", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},
+        {R"({"k":"a\u0000"})", nullptr},
+        {R"({"k":"\ud83d"})", nullptr},
+        {R"({"k":"\ud83d\n"})", nullptr},
+        {R"({"k":"\udfff\udfff"})", nullptr},
+        {R"({"k":1})", nullptr},
+        {R"({"a":?,"k":"v"})", nullptr},
+        {R"({"a":1,})", nullptr},
+        {R"(["k","v"])", nullptr},
+    };
+    for (const auto& [json, value] : cases) EXPECT_STREQ(jsonGetString(json, "k").get(), value) << json;
+    EXPECT_EQ(jsonGetString(nullptr, "k"), nullptr);
+
+    const standin::AllocationFault fault(1);
+    EXPECT_EQ(jsonGetString(R"({"k":"v"})", "k"), nullptr);
+}
+
+TEST(Json, TheLineIsCutToAWholeNumberOrElseZero) {
+    const struct {
+        const char* json;
+        std::uint32_t line;
+    } cases[] = {{R"({"file":"f","line":39})", 39}, {R"({"line":39.9})", 39},
+                 {R"({"line":1e2})", 100},          {R"({"line":-1})", 0xFFFFFFFF},
+                 {R"({"line":1e30})", 0},           {R"({"line":-})", 0},
+                 {R"({"line":"39"})", 0},           {"{}", 0}};
+    for (const auto& [json, line] : cases) EXPECT_EQ(jsonGetLine(json), line) << json;
+}
+
+}  // namespace
+}  // namespace qzerr
