@@ -24,6 +24,9 @@ struct CQZComMultiThreadModelNoCS {
 
 class CQZComObjectRootBase {
 protected:
+    /// Runs after the last release, while the object is still whole. A class may hide it with its own.
+    void FinalRelease() noexcept {}
+
     std::atomic<ULONG> references_{0};
 };
 
@@ -81,6 +84,7 @@ public:
         if (remaining == 0) {
             // A reference taken and dropped during the destruction must not start a second one.
             this->references_.store(1, std::memory_order_relaxed);
+            this->FinalRelease();
             delete this;
         }
         return remaining;

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,5 +76,12 @@ protected:
 private:
     NotificationHandler& frameworkHandler_;
 };
+
+using ExpertFactory = std::unique_ptr<Expert> (*)(NotificationHandler& frameworkHandler);
+
+template <class E>
+std::unique_ptr<Expert> makeExpert(NotificationHandler& frameworkHandler) {
+    return std::make_unique<E>(frameworkHandler);
+}
 
 }  // namespace expkit

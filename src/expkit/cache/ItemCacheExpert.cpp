@@ -1,0 +1,158 @@
+#include "expkit/cache/ItemCacheExpert.h"
+
+#include <algorithm>
+#include <iterator>
+#include <new>
+#include <utility>
+
+#include "expkit/com/HResultException.h"
+
+namespace expkit {
+namespace {
+
+constexpr RaiseSite kRefreshQueued{"ItemCacheExpert", 126};
+
+/// Deletion in any other mode leaves the item in place.
+constexpr std::int32_t kFirstRemovingMode = 0;
+constexpr std::int32_t kLastRemovingMode = 2;
+
+struct AsyncAttributeUpdater {
+    /// The framework waits for the notification, so it is sent whether or not a value moved.
+    void run() const {
+        item->updateTags(tags);
+        handler->notifyItem(NotificationKind::kChanged, item->getName());
+    }
+
+    NotificationHandler* handler;
+    SharedPtr<Item> item;
+    TagVector tags;
+};
+
+/// An element of a list has the mode of the list's first element, the only one sure to be registered.
+TagVector dynamicTagsAmong(const TagVector& tags, const Item& item) {
+    TagVector dynamic;
+    std::ranges::copy_if(tags, std::back_inserter(dynamic), [&](std::uint32_t tag) {
+        return item.getTagKind(propertyOf(tag)) == Mode::kDynamic;
+    });
+    return dynamic;
+}
+
+BagPtr freshProperties(Item& item) {
+    item.refreshIfStale();
+    return item.getProperties().bag();
+}
+
+}  // namespace
+
+SharedPtr<Item> ItemCacheExpert::currentItem(const ItemId& name) {
+    cache_.update();
+    return cache_.getItem(name);
+}
+
+std::vector<SharedPtr<Item>> ItemCacheExpert::currentItems() {
+    cache_.update();
+    return cache_.getAllItems();
+}
+
+void ItemCacheExpert::getAllItemProperties(std::vector<BagPtr>& bags) {
+    const std::vector<SharedPtr<Item>> items = currentItems();
+    bags.reserve(bags.size() + items.size());
+    for (const SharedPtr<Item>& item : items) bags.push_back(freshProperties(*item));
+}
+
+BagPtr ItemCacheExpert::getItemProperties(const ItemId& name) {
+    return freshProperties(*currentItem(name));
+}
+
+BagPtr ItemCacheExpert::getItemPropertiesForTags(const ItemId& name, const TagVector& tags,
+                                                 bool asynchronous) {
+    const SharedPtr<Item> item = currentItem(name);
+    item->markStale();
+    item->refreshIfStale();
+
+    if (const TagVector dynamic = dynamicTagsAmong(tags, *item); !dynamic.empty()) {
+        if (asynchronous) {
+            TaskHandle task = makeTask(AsyncAttributeUpdater{&handler_, item, tags});
+            // "Pending" promises a notification, which a task that was dropped would never send.
+            if (task.empty() || !queue_.enqueue(std::move(task))) throw std::bad_alloc();
+            throw RefreshPendingException(kRefreshQueued);
+        }
+        if (item->updateTags(dynamic)) handler_.notifyItem(NotificationKind::kChanged, name);
+    }
+    return item->getProperties().bag();
+}
+
+void ItemCacheExpert::setLanguage(std::uint32_t languageId) {
+    for (const SharedPtr<Item>& item : currentItems()) item->onLanguageChanged(languageId);
+}
+
+void ItemCacheExpert::renameItem(const ItemId& name, const std::wstring& newName, std::uint32_t flags,
+                                 ItemId& otherItem) {
+    currentItem(name)->rename(newName, flags, otherItem);
+    if (otherItem.empty()) return;
+    try {
+        cache_.getItem(otherItem)->markStale();
+    } catch (const ItemNotExistException&) {
+        // The rename is done, and an item that is not cached has no old name to forget.
+    }
+}
+
+void ItemCacheExpert::validateItemProperties(const ItemId& name, const PropertyBagHandle& bag,
+                                             TagSet& handled, std::wstring& text) {
+    currentItem(name)->validateProperties(bag, bag.modifiedTags(), handled, text);
+}
+
+void ItemCacheExpert::applyItemProperties(const ItemId& name, const PropertyBagHandle& bag, bool& applyFlag,
+                                          std::wstring& text) {
+    currentItem(name)->applyProperties(bag, bag.modifiedTags(), applyFlag, text);
+}
+
+void ItemCacheExpert::getItemDynamicTags(const ItemId& name, TagSet& tags) {
+    currentItem(name)->getDynamicTags(tags);
+}
+
+void ItemCacheExpert::selfTestItem(const ItemId& name, std::int32_t mode, bool& result, std::wstring& text) {
+    currentItem(name)->selfTest(mode, result, text);
+}
+
+void ItemCacheExpert::resetItem(const ItemId& name, std::int32_t mode, std::wstring& text) {
+    currentItem(name)->reset(mode, text);
+}
+
+void ItemCacheExpert::selfCalibrateItem(const ItemId& name, std::wstring& text) {
+    currentItem(name)->selfCalibrate(text);
+}
+
+std::wstring ItemCacheExpert::beginFirmwareSession(const ItemId& name, bool flag, std::uint32_t value) {
+    return currentItem(name)->beginFirmwareSession(flag, value);
+}
+
+void ItemCacheExpert::writeFirmwareImage(const ItemId& name, const std::wstring& session, bool flag,
+                                         const std::wstring& imageName, const BinaryImageHandle& image) {
+    currentItem(name)->writeFirmwareImage(session, flag, imageName, image);
+}
+
+void ItemCacheExpert::firmwareSessionOperation(const ItemId& name, const std::wstring& session, bool flag,
+                                               const std::wstring& argument) {
+    currentItem(name)->firmwareSessionOperation(session, flag, argument);
+}
+
+void ItemCacheExpert::endFirmwareSession(const ItemId& name, const std::wstring& session) {
+    currentItem(name)->endFirmwareSession(session);
+}
+
+void ItemCacheExpert::queryFirmwareManager(const ItemId& name, std::uint32_t& state, std::int32_t& progress,
+                                           std::wstring& text) {
+    currentItem(name)->queryFirmwareManager(state, progress, text);
+}
+
+void ItemCacheExpert::deleteItem(const ItemId& name, std::int32_t mode, bool& flag, std::wstring& text) {
+    currentItem(name)->deleteItem(mode, flag, text);
+    if (mode >= kFirstRemovingMode && mode <= kLastRemovingMode) cache_.itemRemoved(name);
+}
+
+void ItemCacheExpert::getItemExportTags(const ItemId& name, TagSet& tags) {
+    currentItem(name)->collectExportTags(tags);
+}
+
+}  // namespace expkit

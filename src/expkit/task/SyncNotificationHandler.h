@@ -1,0 +1,39 @@
+// Delivers notifications to the framework's sink, one at a time and on the caller's thread.
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+#include "bramble/CqzCS.h"
+#include "expkit/com/ComPtr.h"
+#include "expkit/task/NotificationHandler.h"
+#include "qzcfghub/IqvSysNotificationHandler.h"
+
+namespace expkit {
+
+/// The sink may call back into the expert, which puts this lock outside all of the expert's own: whoever
+/// holds one of those reports through an AsyncNotificationHandler instead.
+class SyncNotificationHandler final : public NotificationHandler {
+public:
+    /// `mainInterface` is the expert as the framework knows it, and goes along with every notification.
+    explicit SyncNotificationHandler(IUnknown* mainInterface) : mainInterface_(mainInterface) {}
+
+    void notifyItems(NotificationKind kind, const std::vector<ItemId>& names) noexcept override;
+    bool isConnected() const noexcept override { return connected_; }
+
+    /// Waits for a notification in progress on another thread. `sink` may be null.
+    void setSink(IqvSysNotificationHandler* sink) noexcept;
+    void disconnect() noexcept { setSink(nullptr); }
+
+    /// Waits likewise, and keeps further notifications waiting for as long as the result is held.
+    [[nodiscard]] std::unique_lock<Bramble::CqzCS> holdBack() { return std::unique_lock(lock_); }
+
+private:
+    Bramble::CqzCS lock_;  ///< Guards the sink and writes to the flag, and is held while the sink runs.
+    ComPtr<IqvSysNotificationHandler> sink_;
+    std::atomic<bool> connected_ = false;
+    IUnknown* mainInterface_;
+};
+
+}  // namespace expkit
