@@ -14,17 +14,18 @@ using namespace standin::win32;
 
 namespace {
 
-std::string sharedObjectPath(std::wstring_view dllPath) {
+std::string sharedObjectPath(std::string path) {
     constexpr std::string_view kExtension = ".dll";
-    std::string path = toUtf8(dllPath);
-    std::ranges::replace(path, '\\', '/');
     if (path.ends_with(kExtension)) path.resize(path.size() - kExtension.size());
     return path.insert(path.rfind('/') + 1, "lib") + ".so";
 }
 
 HMODULE open(LPCWSTR path, int mode) {
     if (!path) return fail<HMODULE>(ERROR_INVALID_PARAMETER);
-    void* library = dlopen(sharedObjectPath(path).c_str(), RTLD_NOW | mode);
+    std::string file = toUtf8(path);
+    std::ranges::replace(file, '\\', '/');
+    void* library = dlopen(file.c_str(), RTLD_NOW | mode);
+    if (!library) library = dlopen(sharedObjectPath(file).c_str(), RTLD_NOW | mode);
     return library ? static_cast<HMODULE>(library) : fail<HMODULE>(ERROR_MOD_NOT_FOUND);
 }
 

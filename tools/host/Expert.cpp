@@ -8,15 +8,13 @@
 #include "standin/qzcfghub/BagAccess.h"
 #include "standin/qzzelku/TestWork.h"
 #include "tools/host/BinaryImage.h"
+#include "tools/host/TagNames.h"
 #include "tools/host/Text.h"
 
 namespace host {
 namespace {
 
 namespace com = standin::com;
-
-constexpr std::uint32_t kIdTag = 0x101D000;
-constexpr std::uint32_t kNameTag = 0x101F000;
 
 template <class Interface>
 com::Ptr<Interface> require(const com::Ptr<IUnknown>& expert) {
@@ -94,7 +92,7 @@ std::vector<Bag> bagsIn(IqvSysPropertyBagList& list) {
 
 Expert::Expert() {
     com::Ptr<IUnknown> expert;
-    com::check(module_.createExpert(expert.put()), "createMorwenExpert");
+    com::check(module_.find<HRESULT(IUnknown**)>("createMorwenExpert")(expert.put()), "createMorwenExpert");
     interfaces_ = {require<IqvSysExpert3>(expert),           require<IqvSysExpertPlugPlay>(expert),
                    require<IqvSysExpertDiagnostic2>(expert), require<IqvSysExpertCreateDelete>(expert),
                    require<IqvSysExpertFirmware>(expert),    require<IqvSysExpertImportExport>(expert)};
@@ -265,7 +263,7 @@ Reply Expert::write(const ItemId& item, const Bag& request) const {
 
 ItemId Expert::find(const std::wstring& name) const {
     for (const Bag& item : allProperties().orThrow()) {
-        if (item.find<std::wstring>(kNameTag) == name) return item.get<std::wstring>(kIdTag);
+        if (item.find<std::wstring>(tag("Name")) == name) return item.get<std::wstring>(tag("ItemId"));
     }
     throw std::runtime_error("no item is named '" + narrow(name) + "'");
 }

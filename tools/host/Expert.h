@@ -11,7 +11,7 @@
 #include "qzcfghub/IqvSysExpert.h"
 #include "standin/com/Ptr.h"
 #include "tools/host/Bag.h"
-#include "tools/host/Module.h"
+#include "tools/host/LoadedModule.h"
 #include "tools/host/Reply.h"
 
 namespace host {
@@ -93,7 +93,7 @@ public:
     Bag read(const ItemId& item) const;
 
 private:
-    Module module_;
+    LoadedModule module_;
     Interfaces interfaces_;
 };
 

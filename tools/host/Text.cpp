@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -62,6 +63,22 @@ std::wstring widen(std::string_view text) {
 
 std::string describe(const standin::PropertyValue& value) {
     return std::visit(Describer{}, value);
+}
+
+void printTable(const std::vector<Row>& rows, std::ostream& out) {
+    constexpr std::size_t kGap = 2;
+
+    std::vector<std::wstring> lines(rows.size());
+    for (std::size_t column = 0, start = 0; !rows.empty() && column < rows.front().size(); ++column) {
+        std::size_t width = 0;
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            const std::wstring& cell = rows[row].at(column);
+            if (!cell.empty()) lines[row].append(start - lines[row].size(), L' ').append(cell);
+            width = std::max(width, cell.size());
+        }
+        start += width + kGap;
+    }
+    for (const std::wstring& line : lines) out << narrow(line) << '\n';
 }
 
 }  // namespace host

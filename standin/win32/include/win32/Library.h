@@ -1,4 +1,4 @@
-// Loading libraries. "folder\name.dll" stands for "folder/libname.so".
+// Loading libraries. "folder\name.dll" stands for "folder/name.dll", or else "folder/libname.so".
 #pragma once
 
 #include "Base.h"
