@@ -42,7 +42,8 @@ void printProperties(const Expert& expert, const std::wstring& name, std::ostrea
 
     std::vector<Row> rows{{L"PROPERTY", L"TAG", L"VALUE"}};
     for (const std::uint32_t tag : tags) {
-        rows.push_back({widen(nameOf(tag)), widen(standin::com::toHex(tag)), widen(describe(values.at(tag)))});
+        rows.push_back(
+            {widen(nameOf(tag)), widen(standin::com::toHex(tag)), widen(describe(values.at(tag)))});
     }
     printTable(rows, out);
 }

@@ -16,8 +16,6 @@ namespace {
 constexpr std::int32_t kNoSlot = -1;
 constexpr std::int32_t kAbsent = 0;
 
-
-
 struct Node {
     Bag item;
     std::int32_t slot;
@@ -72,7 +70,8 @@ void list(Node& node, std::size_t depth, std::vector<Row>& rows) {
 void printTree(const Expert& expert, std::ostream& out) {
     std::vector<Node> nodes;
     for (const Bag& item : expert.allProperties().orThrow()) {
-        nodes.push_back({item, item.find<std::int32_t>(tag("Slot")).value_or(kNoSlot), textOf(item, tag("Name"))});
+        nodes.push_back(
+            {item, item.find<std::int32_t>(tag("Slot")).value_or(kNoSlot), textOf(item, tag("Name"))});
     }
     std::ranges::stable_sort(nodes, {}, &Node::name);
 
