@@ -20,8 +20,9 @@ namespace {
 constexpr std::size_t kHeapAlignment = 16;
 constexpr auto kRelaxed = std::memory_order_relaxed;
 
+/// Refuses an impossible size itself, because a sanitizer's malloc would end the process.
 void* allocateBlock(std::size_t size) noexcept {
-    return std::malloc(std::max<std::size_t>(size, 1));
+    return size > PTRDIFF_MAX ? nullptr : std::malloc(std::max<std::size_t>(size, 1));
 }
 
 class Countdown {
