@@ -81,11 +81,12 @@ JsonValue findMember(const char* text, std::string_view key) noexcept {
     if (!text) return {};
     JsonScanner scanner(text);
     if (!scanner.acceptPunctuation('{')) return {};
-    while (const auto name = scanner.scanKey()) {
+    do {
+        const auto name = scanner.scanKey();
+        if (!name) return {};
         const JsonValue value = scanner.scanValue();
-        if (decodesTo(*name, key)) return value;
-        if (value.kind == Kind::kFailed || !scanner.acceptPunctuation(',')) break;
-    }
+        if (value.kind == Kind::kFailed || decodesTo(*name, key)) return value;
+    } while (scanner.acceptPunctuation(','));
     return {};
 }
 
