@@ -46,7 +46,6 @@ using IID = GUID;
 using CLSID = GUID;
 using REFGUID = const GUID&;
 using REFIID = const IID&;
-using REFCLSID = const CLSID&;
 
 // Not constexpr, because on Windows they come from a library.
 SYSTEM_API const GUID GUID_NULL;
