@@ -1,0 +1,137 @@
+#include "morwen/driver/nDeviceQueries.h"
+
+#include <array>
+
+#include "expkit/com/HResultException.h"
+#include "morwen/driver/BusKinds.h"
+#include "morwen/driver/ClassAttributes.h"
+#include "morwen/driver/StatusCodes.h"
+#include "morwen/driver/StorageClasses.h"
+#include "morwen/driver/tStatusHolder.h"
+#include "qzqtafu/nStorageSession.h"
+#include "qzqtafu/tCapabilitiesAccessor.h"
+
+namespace nQZMorwen100::nDeviceQueries {
+namespace {
+
+using namespace nStorageClass;
+using nQZKVQ100::tCapabilitiesAccessor;
+
+constexpr std::array kGroupA{kMerxChassis, kQubCarrier, kBuiltInCarrier, kVedoChassis, kRelvaneCarrier};
+constexpr std::array kGroupB{kDevice,        kMerxModule,   kAccessory,      kQubModule,
+                             kVedoChassis,   kVedoModule,   kRelvaneCarrier, kRelvaneCard,
+                             kRelvaneDevice, kOstrelDevice, kOstrelBank};
+constexpr std::array kWithoutCategoryFlag{kAccessory, kRelvaneCard, kOstrelBank};
+
+constexpr std::uint32_t kExpectedBackingStore = 1;
+constexpr std::wstring_view kMakerAbbreviation = L"QZ";
+
+/// The tables leave `value` as it is when they have no answer.
+template <class Getter, class T>
+T readCapability(Getter getter, const tSSGUID& productClass, tAttributeID attribute, T value) {
+    getter(nQZKVQ100::tURL(), productClass, attribute, value, tIgnoredStatus());
+    return value;
+}
+
+template <class Enum>
+Enum getClassEnumAttribute(const tSSGUID& productClass, tAttributeID attribute, Enum byDefault) {
+    return static_cast<Enum>(
+        getClassI32Attribute(productClass, attribute, static_cast<std::int32_t>(byDefault)));
+}
+
+tStorageClass getCreatableCategory(const tSSGUID& productClass) {
+    const tStorageClass category = getCategory(productClass);
+    if (isAmong(category, kNotCreatable)) throw expkit::UnexpectedException();
+    return category;
+}
+
+}  // namespace
+
+bool getClassBoolAttribute(const tSSGUID& productClass, tAttributeID attribute, bool byDefault) {
+    return readCapability(tCapabilitiesAccessor::getClassBoolAttribute, productClass, attribute,
+                          std::uint32_t{byDefault}) != 0;
+}
+
+std::int32_t getClassI32Attribute(const tSSGUID& productClass, tAttributeID attribute,
+                                  std::int32_t byDefault) {
+    return readCapability(tCapabilitiesAccessor::getClassI32Attribute, productClass, attribute, byDefault);
+}
+
+std::uint32_t getClassU32Attribute(const tSSGUID& productClass, tAttributeID attribute,
+                                   std::uint32_t byDefault) {
+    return readCapability(tCapabilitiesAccessor::getClassU32Attribute, productClass, attribute, byDefault);
+}
+
+std::wstring getClassStringAttribute(const tSSGUID& productClass, tAttributeID attribute,
+                                     std::wstring_view byDefault) {
+    return readCapability(tCapabilitiesAccessor::getClassStringAttribute, productClass, attribute,
+                          nQZQTAS100::tCaseInsensitiveBasicString{std::wstring(byDefault)})
+        .text;
+}
+
+std::vector<std::wstring> getClassStringVtrAttribute(const tSSGUID& productClass, tAttributeID attribute) {
+    return readCapability(tCapabilitiesAccessor::getClassStringVtrAttribute, productClass, attribute,
+                          std::vector<std::wstring>());
+}
+
+tStorageClass getCategory(const tSSGUID& productClass) {
+    return getClassEnumAttribute(productClass, nClassAttribute::kCategory, kNone);
+}
+
+tBusType getBusKind(const tSSGUID& productClass) {
+    return getClassEnumAttribute(productClass, nClassAttribute::kBusKind, nBusKind::kNone);
+}
+
+bool isCategoryGroupA(const tSSGUID& productClass) {
+    return isAmong(getCategory(productClass), kGroupA);
+}
+
+bool isCategoryGroupB(const tSSGUID& productClass) {
+    return isAmong(getCategory(productClass), kGroupB);
+}
+
+bool getCategoryFlag(const tSSGUID& productClass) {
+    return !isAmong(getCreatableCategory(productClass), kWithoutCategoryFlag);
+}
+
+bool isDeletable(const tReader& reader, const tSSGUID& object, const tSSGUID& productClass) {
+    const tStorageClass category = getCreatableCategory(productClass);
+    if (category == kRelvaneCard) return false;
+    if (category == kRelvaneDevice) return reader.isSimulated(object, tIgnoredStatus());
+    return !nStorageClass::isServed(category) || reader.isDeletable(object, tIgnoredStatus());
+}
+
+bool isServed(const tReader& reader, const tSSGUID& object, tStatus2& status) {
+    return nStorageClass::isServed(reader.getStorageClassForObject(object, status)) &&
+           !nQZKVQ100::nStorageSessionModularInstr::isIVISimulated(reader, object, status) &&
+           status.isNotFatal();
+}
+
+bool isSimulated(iStorageSession* session, const tSSGUID& object) {
+    return openReader(session).isSimulated(object, tIgnoredStatus());
+}
+
+bool isBackingStoreType(iStorageSession* session) {
+    const tReader reader = openReader(session);
+    return checked([&](tStatus2& status) {
+        return reader.getHostURL(status).getBackingStoreType(status) == kExpectedBackingStore;
+    });
+}
+
+std::wstring getDeviceName(iStorageSession* session, const tSSGUID& object) {
+    const tReader reader = openReader(session);
+    return checked([&](tStatus2& status) { return reader.getName(object, status); });
+}
+
+std::wstring getDisplayProductName(std::wstring productText) {
+    if (!productText.empty() && !productText.starts_with(kMakerAbbreviation)) {
+        productText.insert(0, kProductNamePrefix);
+    }
+    return productText;
+}
+
+void setWrongAttributeType(tStatus2& status) noexcept {
+    setStatus(status, nStatus::kWrongAttributeType);
+}
+
+}  // namespace nQZMorwen100::nDeviceQueries

@@ -1,0 +1,108 @@
+#include "morwen/driver/tExpertStringResources.h"
+
+#include <algorithm>
+#include <array>
+#include <mutex>
+#include <string_view>
+
+namespace nQZMorwen100 {
+namespace {
+
+using nQZKVQA100::tStatusStringLanguage;
+using nQZVJQ100::iStringResource;
+
+constexpr std::int32_t kStringComponent = 5;
+constexpr std::int32_t kStatusPrefixString = 7;
+
+struct tLanguage {
+    std::uint32_t id;
+    std::string_view packClassName;
+    tStatusStringLanguage statusLanguage;
+};
+
+constexpr tLanguage kEnglish{0, "nQZYHQ100::tQWEnglishStringPack", tStatusStringLanguage::kEnglish};
+
+/// The whole identifier has to match: German as used in Austria gets English.
+constexpr std::array kTranslations{
+    tLanguage{0x0407, "nQZYHQ100::tQWGermanStringPack", tStatusStringLanguage::kGerman},
+    tLanguage{0x040C, "nQZYHQ100::tQWFrenchStringPack", tStatusStringLanguage::kFrench},
+    tLanguage{0x0411, "nQZYHQ100::tQWJapaneseStringPack", tStatusStringLanguage::kJapanese},
+    tLanguage{0x0412, "nQZYHQ100::tQWKoreanStringPack", tStatusStringLanguage::kKorean},
+    tLanguage{0x0804, "nQZYHQ100::tQWChinese_sStringPack", tStatusStringLanguage::kChinese},
+};
+
+const tLanguage& findLanguage(std::uint32_t id) noexcept {
+    const auto* found = std::ranges::find(kTranslations, id, &tLanguage::id);
+    return found != kTranslations.end() ? *found : kEnglish;
+}
+
+/// Keeps the last item that it is given.
+class tWStringItemAdder final : public nQZWXJ100::iItemAdder<const wchar_t*> {
+public:
+    explicit tWStringItemAdder(std::wstring& target) noexcept : target_(target) {}
+
+    void add(const wchar_t* const& item) override { target_ = item; }
+
+private:
+    std::wstring& target_;
+};
+
+void deleteInstance(nQZXRJ100::tObject* object) noexcept {
+    std::int32_t ignored = 0;
+    object->getClass()->deleteInstance(object, ignored);
+}
+
+/// Null when the broker cannot make one.
+iStringResource* newPackInstance(const std::string& className) noexcept {
+    std::int32_t status = 0;
+    const nQZXRJ100::tClass* packClass = nQZXRJ100::tClass::forName(className, status);
+    nQZXRJ100::tObject* object = status >= 0 ? packClass->newInstance(status) : nullptr;
+    if (!object) return nullptr;
+
+    void* pack = status >= 0 ? object->cast(iStringResource::___classID) : nullptr;
+    if (!pack) deleteInstance(object);
+    return static_cast<iStringResource*>(pack);
+}
+
+}  // namespace
+
+void tExpertStringResources::tPackDeleter::operator()(iStringResource* pack) const noexcept {
+    deleteInstance(pack->asObject());
+}
+
+tExpertStringResources::tExpertStringResources() {
+    setLanguage(kEnglish.id);
+}
+
+void tExpertStringResources::setLanguage(std::uint32_t languageId) {
+    const std::string_view className = findLanguage(languageId).packClassName;
+    const std::scoped_lock lock(lock_);
+    if (!pack_ || className != packClassName_) {
+        packClassName_ = className;
+        pack_.reset(newPackInstance(packClassName_));
+    }
+    language_ = languageId;
+}
+
+std::wstring tExpertStringResources::statusToText(const tStatus2& status) const {
+    if (status.code == 0) return {};
+    const std::scoped_lock lock(lock_);
+    if (!pack_) return {};
+
+    const std::wstring prefix = getString(kStatusPrefixString);
+    std::wstring wording;
+    tWStringItemAdder adder(wording);
+    tStatus2 copy = status;
+    nQZVJQ100::status2ToString(copy, findLanguage(language_).statusLanguage, adder);
+    return prefix + wording;
+}
+
+std::wstring tExpertStringResources::getString(std::int32_t number) const {
+    std::wstring text;
+    tStatus2 ignored;
+    const std::scoped_lock lock(lock_);
+    if (pack_) pack_->getString(kStringComponent, number, ignored, text);
+    return text;
+}
+
+}  // namespace nQZMorwen100
