@@ -1,0 +1,122 @@
+#include "morwen/Observation.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <set>
+
+#include "morwen/driver/ClassAttributes.h"
+#include "morwen/driver/StatusCodes.h"
+#include "morwen/driver/StorageClasses.h"
+#include "morwen/driver/nDeviceQueries.h"
+#include "morwen/driver/tStatusHolder.h"
+
+namespace nQZMorwen100 {
+namespace {
+
+constexpr std::int32_t kTakesCable = 1;
+
+enum class tStanding { kServed, kNotServed, kUnreadable };
+
+tStanding getStanding(const tReader& reader, const ItemId& id) {
+    tStatus2 status;
+    if (nDeviceQueries::isServed(reader, fromItemId(id), status)) return tStanding::kServed;
+    const bool unreadable = status.isFatal() && status.code != nStatus::kObjectNotFound;
+    return unreadable ? tStanding::kUnreadable : tStanding::kNotServed;
+}
+
+/// Answers whether every board could be looked at.
+bool addBoardsThatTakeCables(const tReader& reader, std::set<ItemId>& ids) {
+    tStatus2 listing;
+    std::vector<tSSGUID> boards;
+    reader.appendObjectsForStorageClass(nStorageClass::kDevice, boards, listing);
+
+    bool complete = listing.isNotFatal();
+    for (const tSSGUID& board : boards) {
+        const auto product =
+            attempt([&](tStatus2& status) { return reader.getClassIDForObject(board, status); });
+        if (!product) {
+            complete = false;
+        } else if (nDeviceQueries::getClassI32Attribute(*product, nClassAttribute::kCableCapability) ==
+                   kTakesCable) {
+            ids.insert(toItemId(board));
+        }
+    }
+    return complete;
+}
+
+/// An accessory shows values of the object that it is attached to. `changed` is in ascending order.
+void appendAccessories(const tReader& reader, std::vector<ItemId>& changed) {
+    std::set<ItemId> accessories;
+    for (const ItemId& id : changed) {
+        for (const tSSGUID& child : reader.getChildren(fromItemId(id), tIgnoredStatus())) {
+            if (reader.getStorageClassForObject(child, tIgnoredStatus()) == nStorageClass::kAccessory) {
+                accessories.insert(toItemId(child));
+            }
+        }
+    }
+    std::erase_if(accessories, [&](const ItemId& id) { return std::ranges::binary_search(changed, id); });
+    changed.insert(changed.end(), accessories.begin(), accessories.end());
+}
+
+/// Answers whether an object went that was no item.
+bool sortRemovals(const tStorageChanges& changes, const tKnownItems& known, tObservation& outcome) {
+    bool strangerWent = false;
+    for (const ItemId& id : changes.removed) {
+        const bool wasItem = known.contains(id);
+        if (wasItem || changes.added.contains(id)) outcome.removed.push_back(id);
+        outcome.evicted.push_back(id);
+        strangerWent = strangerWent || !wasItem;
+    }
+    return strangerWent;
+}
+
+/// Looks at the removed objects too, for they may be back. Takes those that it settles out of `modified`.
+void sortAdditions(const tReader& reader, const tStorageChanges& changes, std::set<ItemId>& modified,
+                   tObservation& outcome) {
+    std::vector<ItemId> candidates;
+    std::ranges::set_union(changes.added, changes.removed, std::back_inserter(candidates));
+    for (const ItemId& id : candidates) {
+        const tStanding standing = getStanding(reader, id);
+        if (standing == tStanding::kServed) outcome.added.push_back(id);
+        if (standing == tStanding::kUnreadable) outcome.postponed.added.insert(id);
+        if (standing != tStanding::kNotServed || changes.removed.contains(id)) modified.erase(id);
+    }
+}
+
+void sortModifications(const tReader& reader, const std::set<ItemId>& modified, const tKnownItems& known,
+                       tObservation& outcome) {
+    for (const ItemId& id : modified) {
+        const tStanding standing = getStanding(reader, id);
+        if (standing == tStanding::kNotServed) {
+            outcome.removed.push_back(id);
+            outcome.evicted.push_back(id);
+            continue;
+        }
+        // A failed read is no reason to take a live item away, nor to announce a new one.
+        if (standing == tStanding::kUnreadable) outcome.postponed.modified.insert(id);
+        if (!known.wasLeftOut(id)) {
+            outcome.changed.push_back(id);
+        } else if (standing == tStanding::kServed) {
+            outcome.added.push_back(id);
+        }
+    }
+}
+
+}  // namespace
+
+tObservation observe(const tReader& reader, const tStorageChanges& changes, tKnownItems& known) {
+    tObservation outcome;
+    std::set<ItemId> modified = changes.modified;
+    // The event of a removal does not give the object's class, so a stranger may have been a cable.
+    const bool strangerWent = sortRemovals(changes, known, outcome);
+    if (changes.rescan || strangerWent) outcome.postponed.rescan = !addBoardsThatTakeCables(reader, modified);
+    sortAdditions(reader, changes, modified, outcome);
+    sortModifications(reader, modified, known, outcome);
+    appendAccessories(reader, outcome.changed);
+
+    known.replace(outcome.removed, outcome.added);
+    return outcome;
+}
+
+}  // namespace nQZMorwen100

@@ -1,0 +1,83 @@
+#include "morwen/QuentaSysExpert.h"
+
+#include "expkit/com/HResultException.h"
+#include "morwen/StatusToHResult.h"
+#include "morwen/driver/QuentaException.h"
+#include "qzerr/Exception.h"
+
+namespace nQZMorwen100 {
+
+QuentaSysExpert::QuentaSysExpert(expkit::NotificationHandler& frameworkHandler)
+    : ForwardingExpert(frameworkHandler),
+      queue_("talmoc::Worker"),
+      notifier_(frameworkHandler, queue_),
+      storage_(session_.get(), &notifier_, &strings_),
+      knownItems_(storage_),
+      cache_(knownItems_),
+      cacheExpert_(cache_, notifier_, queue_),
+      reporter_(queue_, cache_, knownItems_, frameworkHandler) {
+    try {
+        observer_ = createStorageNotifier(reporter_);
+    } catch (...) {
+        // The subscriptions that did succeed may have set a worker going.
+        queue_.shutdown();
+        throw;
+    }
+}
+
+QuentaSysExpert::~QuentaSysExpert() {
+    queue_.shutdown();
+}
+
+void QuentaSysExpert::getItemNames(std::vector<ItemId>& names) {
+    cache_.update();
+    cache_.getItemIds(names);
+}
+
+void QuentaSysExpert::setLanguage(std::uint32_t languageId) {
+    // The strings go first, so that whatever the items word from now on is in the new language.
+    strings_.setLanguage(languageId);
+    cacheExpert_.setLanguage(languageId);
+}
+
+void QuentaSysExpert::validateCreateItem(const PropertyBagHandle& bag, TagSet& handled, std::wstring& text) {
+    storage_.validateNewItem(bag, handled, text);
+}
+
+expkit::BagPtr QuentaSysExpert::createItem(const PropertyBagHandle& bag, std::wstring& text) {
+    const ItemId name = storage_.createNewItem(bag, text);
+    knownItems_.add({&name, 1});
+    cache_.itemAdded(name);
+    return cacheExpert_.getItemProperties(name);
+}
+
+void QuentaSysExpert::deleteItem(const ItemId& name, std::int32_t mode, bool& flag, std::wstring& text) {
+    cacheExpert_.deleteItem(name, mode, flag, text);
+    // The object may be back, and reported as such, before that eviction is recorded. So the cache is asked
+    // to look again; for an object that is gone it finds nothing.
+    cache_.itemAdded(name);
+}
+
+void QuentaSysExpert::importItem(PropertyBagHandle /*bag*/, std::wstring& /*text*/,
+                                 std::vector<ItemId>& /*names*/, std::uint32_t& /*result*/) {
+    throw expkit::NotImplException();
+}
+
+HRESULT QuentaSysExpert::translateException(std::wstring* description) {
+    try {
+        throw;
+    } catch (const nStatus::QuentaException& exception) {
+        return translateStatus(exception.getStatus(), description);
+    } catch (const qzerr::Exception& exception) {
+        tStatus2 status;
+        nQZVOSK000::mergeIntoStatus2(exception.status(), status);
+        return translateStatus(status, description);
+    }
+}
+
+HRESULT QuentaSysExpert::translateStatus(const tStatus2& status, std::wstring* description) const {
+    if (description) *description = strings_.statusToText(status);
+    return statusToHResult(status.code, E_FAIL);
+}
+
+}  // namespace nQZMorwen100

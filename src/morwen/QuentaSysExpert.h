@@ -1,0 +1,60 @@
+// The acquisition expert: it serves the hardware in the driver's configuration storage as items. It wires
+// the pieces together, and hands nearly every operation to the item that it names.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "expkit/cache/ItemCache.h"
+#include "expkit/cache/ItemCacheExpert.h"
+#include "expkit/expert/ForwardingExpert.h"
+#include "expkit/task/AsyncNotificationHandler.h"
+#include "expkit/task/AutoTaskQueue.h"
+#include "morwen/CqvSysQuentaQvsNotifier.h"
+#include "morwen/QuentaSysExpertInfo.h"
+#include "morwen/StorageRuntime.h"
+#include "morwen/driver/tExpertStringResources.h"
+#include "morwen/tChangeReporter.h"
+#include "morwen/tKnownItems.h"
+#include "morwen/tLocalStorageSession.h"
+#include "morwen/tStorage.h"
+
+namespace nQZMorwen100 {
+
+class QuentaSysExpert final : public expkit::ForwardingExpert<expkit::ItemCacheExpert>,
+                              public QuentaSysExpertInfo {
+public:
+    /// Throws while the driver cannot be used, and then holds nothing of it.
+    explicit QuentaSysExpert(expkit::NotificationHandler& frameworkHandler);
+    ~QuentaSysExpert() override;
+
+    void getItemNames(std::vector<ItemId>& names) override;
+    void setLanguage(std::uint32_t languageId) override;
+    void validateCreateItem(const PropertyBagHandle& bag, TagSet& handled, std::wstring& text) override;
+    expkit::BagPtr createItem(const PropertyBagHandle& bag, std::wstring& text) override;
+    void deleteItem(const ItemId& name, std::int32_t mode, bool& flag, std::wstring& text) override;
+    void importItem(PropertyBagHandle bag, std::wstring& text, std::vector<ItemId>& names,
+                    std::uint32_t& result) override;
+    HRESULT translateException(std::wstring* description) override;
+
+private:
+    expkit::ItemCacheExpert& target() noexcept override { return cacheExpert_; }
+    HRESULT translateStatus(const tStatus2& status, std::wstring* description) const;
+
+    // Each member uses only those above it. The queue's tasks use them all, so it is shut down before any
+    // of them goes.
+    expkit::AutoTaskQueue queue_;
+    expkit::AsyncNotificationHandler notifier_;
+    tStorageRuntimeReference runtime_;
+    tLocalStorageSession session_;
+    tExpertStringResources strings_;
+    tStorage storage_;
+    tKnownItems knownItems_;
+    expkit::ItemCache cache_;
+    expkit::ItemCacheExpert cacheExpert_;
+    tChangeReporter reporter_;
+    tStorageNotifierPtr observer_;
+};
+
+}  // namespace nQZMorwen100

@@ -1,0 +1,50 @@
+// Carries the storage's changes to the item cache and to the framework, on the worker threads. One
+// observation runs at a time, so both hear of the changes in the order in which they were seen.
+#pragma once
+
+#include "expkit/cache/ItemCacheInterface.h"
+#include "expkit/task/NotificationHandler.h"
+#include "expkit/task/TaskQueue.h"
+#include "morwen/tKnownItems.h"
+#include "morwen/tStorageChanges.h"
+#include "qzvosk/tFastMutex.h"
+
+namespace nQZMorwen100 {
+
+/// It must last until the queue has run its last task.
+class tChangeReporter {
+public:
+    /// `handler` is called on a worker. It must not post again, or "added" could overtake "removed".
+    tChangeReporter(expkit::TaskQueue& queue, expkit::ItemCacheInterface& cache, tKnownItems& known,
+                    expkit::NotificationHandler& handler)
+        : queue_(queue), cache_(cache), known_(known), handler_(handler) {}
+
+    /// Waits for no other work. What cannot be reported now, for lack of memory or
+    /// because the storage fails, goes with the next batch.
+    void post(tStorageChanges&& batch) noexcept;
+
+private:
+    struct tObservationTask {
+        void run() const { reporter->reportPending(); }
+
+        tChangeReporter* reporter;
+    };
+
+    void reportPending();
+    void report(const tStorageChanges& changes);
+    void keep(tStorageChanges&& changes) noexcept;
+    tStorageChanges takePending() noexcept;
+
+    expkit::TaskQueue& queue_;
+    expkit::ItemCacheInterface& cache_;
+    tKnownItems& known_;
+    expkit::NotificationHandler& handler_;
+
+    nQZVOSK000::tFastMutex
+        observing_;  ///< Held for a whole observation. Only workers take it, before any other.
+
+    nQZVOSK000::tFastMutex pendingLock_;  ///< Guards `pending_`. A leaf.
+    tStorageChanges pending_;
+};
+
+}  // namespace nQZMorwen100
