@@ -62,10 +62,12 @@ struct IqvSysFrameworkExtensionA : IqvSysFramework {
 
     virtual HRESULT STDMETHODCALLTYPE Method28(IqvSysPropertyBag* bag, BOOL first, BOOL second, ULONG* flag,
                                                BSTR* text) = 0;
+    // NOLINTBEGIN(bugprone-virtual-near-miss): named after their slots, they override nothing.
     virtual HRESULT STDMETHODCALLTYPE Reserved29() = 0;
     virtual HRESULT STDMETHODCALLTYPE Reserved30() = 0;
     virtual HRESULT STDMETHODCALLTYPE Reserved31() = 0;
     virtual HRESULT STDMETHODCALLTYPE Reserved32() = 0;
+    // NOLINTEND(bugprone-virtual-near-miss)
     virtual HRESULT STDMETHODCALLTYPE Method33(const wchar_t* item, IqvSysPropertyBag* bag, BOOL flag,
                                                BSTR* text, IUnknown** result) = 0;
     virtual HRESULT STDMETHODCALLTYPE Method34(const wchar_t* item, ULONG value, ULONG* flag, BSTR* text) = 0;

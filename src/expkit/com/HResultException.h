@@ -62,6 +62,7 @@ using ValidationValueException = ExceptionFor<QVSYS_E_VALIDATION_VALUE>;
 class ImportException : public HResultException {
 public:
     ImportException(HRESULT result, RaiseSite site, std::vector<ComPtr<IUnknown>> results)
+        // NOLINTNEXTLINE(bugprone-throw-keyword-missing): this builds the base, not a second exception.
         : HResultException(result, site), results_(std::move(results)) {}
 
     const std::vector<ComPtr<IUnknown>>& getResults() const noexcept { return results_; }
