@@ -1,0 +1,18 @@
+// The "products" of a rig.
+#pragma once
+
+#include <string>
+
+#include "standin/qzqtafu/Catalogue.h"
+#include "standin/rig/Field.h"
+
+namespace standin::rig {
+
+tSSGUID productGuid(const std::string& name);
+
+Catalogue readProducts(const Field& products);
+
+/// The product that the field names.
+ProductPtr readProductName(const Field& field, const Catalogue& catalogue);
+
+}  // namespace standin::rig
