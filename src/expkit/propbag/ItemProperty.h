@@ -59,6 +59,15 @@ public:
         }
     }
 
+    /// The value that an incoming bag holds for it.
+    static Value readFrom(const PropertyBagHandle& bag) {
+        if constexpr (BagValue<Value>) {
+            return bag.get(kTag);
+        } else {
+            return bag.getList(kTag);
+        }
+    }
+
 private:
     Mode mode_;
     Value value_;
@@ -104,7 +113,7 @@ class OptionalItemProperty : private Property<kTag> {
     using Base = Property<kTag>;
 
 public:
-    using Base::collectExportTags, Base::isOffered, Base::isRequested, Base::registerTags;
+    using Base::collectExportTags, Base::isOffered, Base::isRequested, Base::readFrom, Base::registerTags;
     using typename Base::Value;
 
     explicit OptionalItemProperty(Mode mode = Mode::kStatic) : Base(mode) {}

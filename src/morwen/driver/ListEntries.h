@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace nQZMorwen100 {
 
@@ -83,5 +84,14 @@ struct tNetworkInterfaceRecord {
 
     bool operator==(const tNetworkInterfaceRecord&) const = default;
 };
+
+/// One member of every entry, for the driver calls that take parallel lists.
+template <class Entry, class T>
+std::vector<T> column(const std::vector<Entry>& entries, T Entry::*member) {
+    std::vector<T> values;
+    values.reserve(entries.size());
+    for (const Entry& entry : entries) values.push_back(entry.*member);
+    return values;
+}
 
 }  // namespace nQZMorwen100

@@ -107,6 +107,20 @@ bool isServed(const tReader& reader, const tSSGUID& object, tStatus2& status) {
            status.isNotFatal();
 }
 
+std::vector<tSSGUID> getDependents(const tReader& reader, const tSSGUID& object, tStorageClass dependentClass,
+                                   tStatus2& status) {
+    std::vector<tSSGUID> dependents;
+    nQZKVQ100::nStorageSessionMultiClass::appendDependentObjects(reader, object, dependentClass, dependents,
+                                                                 status);
+    return dependents;
+}
+
+tNameAndPresence getNameAndPresence(iStorageSession* session, const tSSGUID& object, tStatus2& status) {
+    const tReader reader(session, status);
+    return {reader.getName(object, status),
+            nQZKVQ100::nStorageSessionMultiClass::isPresent(reader, object, status)};
+}
+
 bool isSimulated(iStorageSession* session, const tSSGUID& object) {
     return openReader(session).isSimulated(object, tIgnoredStatus());
 }

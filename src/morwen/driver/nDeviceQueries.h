@@ -41,6 +41,17 @@ bool isDeletable(const tReader& reader, const tSSGUID& object, const tSSGUID& pr
 /// told.
 bool isServed(const tReader& reader, const tSSGUID& object, tStatus2& status);
 
+std::vector<tSSGUID> getDependents(const tReader& reader, const tSSGUID& object, tStorageClass dependentClass,
+                                   tStatus2& status);
+
+struct tNameAndPresence {
+    std::wstring name;
+    bool present;
+};
+
+/// Opens a reader of its own, and reports into the status.
+tNameAndPresence getNameAndPresence(iStorageSession* session, const tSSGUID& object, tStatus2& status);
+
 // These open a reader of their own, and throw QuentaException when that fails.
 bool isSimulated(iStorageSession* session, const tSSGUID& object);
 bool isBackingStoreType(iStorageSession* session);

@@ -28,6 +28,7 @@ enum class tLinkKind : std::uint32_t {
 };
 
 inline constexpr std::uint32_t kMaxLinkKind = 15;
+inline constexpr std::int32_t kNoSlot = -1;
 
 /// `update`, `validate` and `apply` come without the item lock, on any thread; the others come under it.
 class iLink {

@@ -1,0 +1,254 @@
+#include "morwen/attributes/tObjectAttributes.h"
+
+#include <mutex>
+#include <utility>
+
+#include "morwen/attributes/Deletion.h"
+#include "morwen/attributes/ObjectNaming.h"
+#include "morwen/driver/BusKinds.h"
+#include "morwen/driver/ClassAttributes.h"
+#include "morwen/driver/StatusCodes.h"
+#include "morwen/driver/StorageAttributes.h"
+#include "morwen/driver/StorageWrites.h"
+#include "morwen/driver/nDeviceQueries.h"
+#include "morwen/driver/tExpertStringResources.h"
+#include "qzjarvel/NetworkConfigTimeout.h"
+#include "qzqtafu/nDeviceAccessor.h"
+#include "qzqtafu/nStorageSession.h"
+
+namespace nQZMorwen100 {
+
+using nQZJARVEL_1_0::getNetworkConfigTimeout;
+namespace nDeviceAccessor = nQZWQJ100::nDeviceAccessor;
+
+namespace {
+
+// Presence and reachability.
+constexpr std::int32_t kYes = 1;
+constexpr std::int32_t kNo = 0;
+constexpr std::int32_t kUnknown = -1;
+constexpr std::int32_t kPresentButNotReady = -2;
+
+constexpr std::uint32_t kReservationUnknown = 0;
+constexpr std::uint32_t kReserved = 7000;
+constexpr std::uint32_t kNotReserved = 7001;
+constexpr std::uint32_t kReservedElsewhere = 7002;
+
+constexpr std::uint32_t kCommandRelease = 0;
+constexpr std::uint32_t kCommandTakeOver = 2;
+
+/// The framework has no code of its own for this.
+constexpr HRESULT kReservationRefusedResult = QVSYS_E_TYPE_MISMATCH;
+
+constexpr std::int32_t kLoadTimeoutMs = 60000;
+constexpr std::int32_t kQueryTimeoutMs = 5000;
+
+constexpr std::int32_t kEmptyProductText = -1;
+
+bool isNetworkDevice(const tItemSubject& subject, bool simulated) {
+    const bool remoteCapable = nDeviceQueries::isBackingStoreType(subject.context.session);
+    return nDeviceQueries::getBusKind(subject.productClass) == nBusKind::kNetwork && !simulated &&
+           remoteCapable;
+}
+
+}  // namespace
+
+tObjectAttributes::tObjectAttributes(const tItemSubject& subject)
+    : subject_(subject),
+      identity_(subject),
+      isNetworkDevice_(isNetworkDevice(subject, identity_.isSimulated())),
+      productTextId_(nDeviceQueries::getClassI32Attribute(
+          subject.productClass, nClassAttribute::kProductTextId, kEmptyProductText)),
+      presence_(kUnknown, isNetworkDevice_ ? Mode::kDynamic : Mode::kStatic),
+      reachability_(isNetworkDevice_ ? kUnknown : kYes, expkit::dynamicIf(isNetworkDevice_)),
+      reservation_(isNetworkDevice_ ? kReservationUnknown : kReserved, expkit::dynamicIf(isNetworkDevice_)),
+      reservationCommand_(expkit::staticIf(isNetworkDevice_)) {
+    identity_.setProductName(
+        nDeviceQueries::getClassStringAttribute(subject.productClass, nClassAttribute::kProductName));
+}
+
+void tObjectAttributes::refresh() {
+    const tSSGUID& object = subject_.object;
+    {
+        const tReader reader = openReader(subject_.context.session);
+        const bool present =
+            nQZKVQ100::nStorageSessionMultiClass::isPresent(reader, object, tIgnoredStatus());
+        const auto ready = attempt([&](tStatus2& status) {
+            return reader.getAttributeBool(object, nStorageAttribute::kReady, status);
+        });
+        {
+            const std::scoped_lock guard(lock_);
+            present_ = present;
+            notReady_ = !ready.value_or(true);
+            updatePresence();
+        }
+        tStatus2 invalidState;
+        reader.isInInvalidState(object, invalidState, tIgnoredStatus());
+        identity_.refresh(reader, invalidState);
+    }
+    if (productTextId_ == 0) return;
+    std::wstring localName = subject_.context.strings->getString(productTextId_);
+    if (!localName.empty()) identity_.setProductName(std::move(localName));
+}
+
+void tObjectAttributes::registerTags(TagKindMap& registry) const {
+    expkit::PropertyGroup(identity_, presence_, reachability_, reservation_, reservationCommand_)
+        .registerTags(registry);
+}
+
+void tObjectAttributes::fillPropertyBag(PropertyBagHandle& bag) const {
+    identity_.addToBag(bag);
+    const std::scoped_lock guard(lock_);
+    expkit::PropertyGroup(presence_, reachability_, reservation_).addToBag(bag);
+}
+
+bool tObjectAttributes::onLanguageChanged(std::uint32_t /*languageId*/) const noexcept {
+    return identity_.hasStatusText() || productTextId_ != 0;
+}
+
+void tObjectAttributes::collectExportTags(TagSet& tags) const {
+    identity_.collectExportTags(tags);
+    reservation_.collectExportTags(tags);
+}
+
+bool tObjectAttributes::update(const TagVector& request) {
+    if (!holds(request, nTag::kPresence, nTag::kReachability, nTag::kReservationStatus)) return false;
+    const tNetworkState known = networkState();
+    return storeNetworkState(isNetworkDevice_ ? queryNetworkDevice(known) : known);
+}
+
+void tObjectAttributes::validate(const PropertyBagHandle& bag, const TagVector& request, TagSet& handled,
+                                 std::wstring& /*message*/) const {
+    if (holds(request, nTag::kReservationStatus)) reservation_.collectExportTags(handled);
+    if (holds(request, nTag::kReservationCommand)) reservationCommand_.collectExportTags(handled);
+    if (touches(request, nTag::kName)) {
+        const std::wstring name = bag.get(nTag::kName);
+        tWriter trial = openWriter(subject_.context.session);
+        renameObject(trial, subject_.object, name);
+        handled.insert(nTag::kName.id);
+    }
+}
+
+bool tObjectAttributes::apply(const PropertyBagHandle& bag, const TagVector& request, bool& /*applyFlag*/,
+                              std::wstring& message) {
+    if (holds(request, nTag::kReservationStatus))
+        recordReservationWish(bag.get(nTag::kReservationStatus), message);
+    const bool changed = holds(request, nTag::kReservationCommand) &&
+                         runReservationCommand(bag.get(nTag::kReservationCommand), message);
+    if (touches(request, nTag::kName)) {
+        const std::wstring name = bag.get(nTag::kName);
+        tWriter writer = openWriter(subject_.context.session);
+        renameObject(writer, subject_.object, name);
+        saveWrites(writer, subject_.context, message);
+    }
+    return changed;
+}
+
+bool tObjectAttributes::rename(const std::wstring& newName, std::uint32_t flags, ItemId& otherItem) const {
+    tWriter writer = openWriter(subject_.context.session);
+    if (checked([&](tStatus2& status) { return writer.getName(subject_.object, status); }) == newName)
+        return false;
+
+    const tSSGUID displaced = renameObject(writer, subject_.object, newName, flags);
+    // Named before the save, so that nothing can fail once the names have changed.
+    ItemId displacedItem = displaced == kNullGuid ? ItemId() : toItemId(displaced);
+    checked([&](tStatus2& status) { writer.save(status); });
+    otherItem = std::move(displacedItem);
+    return true;
+}
+
+void tObjectAttributes::deleteObject(std::int32_t mode, bool& hadChildren, std::wstring& message) const {
+    hadChildren = false;
+    const tDeleteMode deleteMode = toDeleteMode(mode);
+    const bool deletes = deleteMode != tDeleteMode::kCheckOnly;
+    if (deletes && isNetworkDevice_) {
+        nQZWXJ100::unreserveNetworkDevice({}, subject_.object, getNetworkConfigTimeout(), tIgnoredStatus());
+    }
+    checked(subject_.context.strings, &message, [&](tStatus2& status) {
+        tWriter writer(subject_.context.session, status);
+        detachDevice(writer, subject_.object, deleteMode, status);
+        hadChildren = deletes && !writer.getChildren(subject_.object, status).empty();
+        finishDeletion(writer, subject_.object, deleteMode, status);
+    });
+}
+
+bool tObjectAttributes::refreshNetworkState(std::int32_t outcome) {
+    if (!isNetworkDevice_) return false;
+    std::unique_lock guard(lock_);
+    const bool present = present_;
+    const tNetworkState known = networkState();
+    guard.unlock();
+
+    tNetworkState state{kUnknown, kReservationUnknown};
+    if (present) state = outcome < 0 ? queryNetworkDevice(known) : tNetworkState{kYes, known.reservation};
+    if (state == known) return false;
+    storeNetworkState(state);
+    return true;
+}
+
+tObjectAttributes::tNetworkState tObjectAttributes::networkState() const {
+    const std::scoped_lock guard(lock_);
+    return {reachability_.value(), reservation_.value()};
+}
+
+tObjectAttributes::tNetworkState tObjectAttributes::queryNetworkDevice(tNetworkState state) const {
+    tStatus2 status;
+    nDeviceAccessor::waitForDeviceToLoad({}, subject_.object, kLoadTimeoutMs, status);
+    if (!nDeviceAccessor::isNetworkDeviceReachable(subject_.context.session, subject_.object,
+                                                   subject_.productClass, kQueryTimeoutMs, status)) {
+        return {kNo, state.reservation};
+    }
+    const auto answer = attempt([&](tStatus2& queryStatus) {
+        return nQZWXJ100::getNetworkDeviceReservationStatus({}, subject_.object, kQueryTimeoutMs,
+                                                            queryStatus);
+    });
+    if (!answer) return {kYes, kReservationUnknown};
+    const bool understood = *answer == kReserved || *answer == kNotReserved || *answer == kReservedElsewhere;
+    return {kYes, understood ? *answer : state.reservation};
+}
+
+bool tObjectAttributes::storeNetworkState(tNetworkState state) {
+    const std::scoped_lock guard(lock_);
+    bool changed = reachability_.set(state.reachability);
+    changed |= reservation_.set(state.reservation);
+    changed |= updatePresence();
+    return changed;
+}
+
+bool tObjectAttributes::updatePresence() {
+    if (!present_ || reachability_.value() == kNo) return presence_.set(kNo);
+    return presence_.set(notReady_ ? kPresentButNotReady : kYes);
+}
+
+void tObjectAttributes::recordReservationWish(std::uint32_t reservation, std::wstring& message) const {
+    if (!reservation_.isOffered()) return;
+    tWriter writer = openWriter(subject_.context.session);
+    checked(subject_.context.strings, &message, [&](tStatus2& status) {
+        writer.setAttributeBool(subject_.object, nStorageAttribute::kKeepReserved, reservation == kReserved,
+                                status);
+        writer.save(status);
+    });
+}
+
+bool tObjectAttributes::runReservationCommand(std::uint32_t command, std::wstring& message) {
+    tStatus2 status;
+    if (command == kCommandRelease) {
+        nDeviceAccessor::unreserveNetworkDevice({}, subject_.object, getNetworkConfigTimeout(), status);
+    } else {
+        nDeviceAccessor::reserveNetworkDevice({}, subject_.object, command == kCommandTakeOver ? 1 : 0,
+                                              getNetworkConfigTimeout(), status);
+    }
+    bool changed = false;
+    if (status.isNotFatal()) {
+        const std::scoped_lock guard(lock_);
+        changed = reservation_.set(command == kCommandRelease ? kNotReserved : kReserved);
+    }
+    changed |= refreshNetworkState(status.code);
+
+    if (status.code == nStatus::kReservationRefused)
+        throw expkit::HResultException(kReservationRefusedResult);
+    nStatus::tStatusHolder::checkAndThrow(status, subject_.context.strings, &message);
+    return changed;
+}
+
+}  // namespace nQZMorwen100

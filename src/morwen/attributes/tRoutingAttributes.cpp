@@ -1,0 +1,70 @@
+#include "morwen/attributes/tRoutingAttributes.h"
+
+#include <mutex>
+#include <string>
+#include <utility>
+
+#include "morwen/driver/ClassAttributes.h"
+#include "morwen/driver/DeviceAccess.h"
+#include "morwen/driver/DeviceAttributes.h"
+#include "morwen/driver/nDeviceQueries.h"
+#include "qzjarvel/nLibrary.h"
+#include "qzjarvel/nString.h"
+#include "qzqtafu/tCapabilitiesAccessor.h"
+
+namespace nQZMorwen100 {
+
+namespace {
+
+std::wstring readLibraryName(const tSSGUID& productClass, tStatus2& status) {
+    nQZQTAS100::tCaseInsensitiveBasicString base;
+    nQZKVQ100::tCapabilitiesAccessor::getClassStringAttribute({}, productClass,
+                                                              nClassAttribute::kRoutingLibrary, base, status);
+    std::string narrow;
+    nQZJARVEL_1_0::nString::toNarrow(base.text, narrow, status);
+    nQZJARVEL_1_0::nLibrary::makeLibraryName(narrow, narrow, status);
+    std::wstring name;
+    nQZJARVEL_1_0::nString::toWide(narrow, name, status);
+    return name;
+}
+
+}  // namespace
+
+tRoutingAttributes::tRoutingAttributes(const tItemSubject& subject)
+    : subject_(subject),
+      kind_(getRoutingKind(subject.productClass)),
+      library_(expkit::staticIf(kind_ != tRoutingKind::kNoRouting)),
+      name_(expkit::staticIf(kind_ != tRoutingKind::kNoRouting)) {
+    library_.set(attempt([&](tStatus2& status) { return readLibraryName(subject.productClass, status); }));
+}
+
+void tRoutingAttributes::refresh() {
+    tStatus2 status;
+    {
+        const tReader reader(subject_.context.session, status);
+        if (kind_ == tRoutingKind::kByStorageName) {
+            name_.set(attempt([&](tStatus2& read) { return reader.getName(subject_.object, read); }, status));
+        }
+    }
+    if (kind_ == tRoutingKind::kByDeviceName || kind_ == tRoutingKind::kByCarrierName) {
+        const std::scoped_lock device(subject_.device.lock);
+        std::wstring name = nDeviceQueries::readDeviceText(subject_.device.client.get(),
+                                                           nDeviceAttribute::kRoutingName, status);
+        name_.set(unlessFailed(status, std::move(name)));
+    }
+}
+
+void tRoutingAttributes::registerTags(TagKindMap& registry) const {
+    expkit::PropertyGroup(library_, name_).registerTags(registry);
+}
+
+void tRoutingAttributes::fillPropertyBag(PropertyBagHandle& bag) const {
+    expkit::PropertyGroup(library_, name_).addToBag(bag);
+}
+
+tRoutingAttributes::tRoutingKind tRoutingAttributes::getRoutingKind(const tSSGUID& productClass) {
+    return tRoutingKind{nDeviceQueries::getClassI32Attribute(
+        productClass, nClassAttribute::kRoutingKind, static_cast<std::int32_t>(tRoutingKind::kNoRouting))};
+}
+
+}  // namespace nQZMorwen100

@@ -1,0 +1,19 @@
+#include "morwen/link/tLegacyNetworkLinkChild.h"
+
+#include <utility>
+
+#include "morwen/driver/StorageAttributes.h"
+#include "morwen/driver/tStatusHolder.h"
+#include "morwen/link/tStoredAddresses.h"
+
+namespace nQZMorwen100 {
+
+void tLegacyNetworkLinkChild::refresh() {
+    const tReader reader = openReader(subject_.context.session);
+    hostName_.set(reader.getAttributeString(subject_.object, nStorageAttribute::kHostName, tIgnoredStatus()));
+    tStoredAddresses stored = tStoredAddresses::read(reader, subject_.object);
+    macAddress_.set(std::move(stored.macAddress));
+    addresses_.set(std::move(stored.addresses));
+}
+
+}  // namespace nQZMorwen100

@@ -1,0 +1,178 @@
+#include "morwen/link/tPCIPXILinkChild.h"
+
+#include <algorithm>
+#include <array>
+#include <mutex>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "morwen/driver/ClassAttributes.h"
+#include "morwen/driver/Decimal.h"
+#include "morwen/driver/DeviceAccess.h"
+#include "morwen/driver/DeviceAttributes.h"
+#include "morwen/driver/StorageAttributes.h"
+#include "morwen/driver/StorageWrites.h"
+#include "morwen/driver/nDeviceQueries.h"
+#include "morwen/link/YarvoCable.h"
+#include "qz/cpx/NoCase.h"
+#include "qzqtafu/nStorageSession.h"
+
+namespace nQZMorwen100 {
+
+using nDeviceQueries::getClassU32Attribute;
+
+namespace {
+
+constexpr RaiseSite kWrongPrefix{"tPCIPXILinkChild", 32};
+constexpr RaiseSite kNothingAfterPrefix{"tPCIPXILinkChild", 40};
+constexpr RaiseSite kNotANumber{"tPCIPXILinkChild", 48};
+constexpr RaiseSite kCableNotChangeable{"tPCIPXILinkChild", 303};
+constexpr RaiseSite kChassisOfRealBoard{"tPCIPXILinkChild", 345};
+constexpr RaiseSite kSlotOfRealBoard{"tPCIPXILinkChild", 365};
+
+constexpr std::wstring_view kChassisPrefix = L"PXI";
+
+constexpr std::int32_t kTakesCable = 1;
+constexpr std::array<std::int32_t, 3> kTakesNoCable{-1, 0, 2};
+constexpr std::uint32_t kFirstCableNumber = 1;
+constexpr auto kCableTag = nTag::kYarvoCables.tagOf(&tYARVOCableLink::cable);
+
+std::optional<std::int32_t> unlessZero(std::uint32_t value) noexcept {
+    return value == 0 ? std::nullopt : std::optional(static_cast<std::int32_t>(value));
+}
+
+std::uint32_t requestedChassis(const PropertyBagHandle& bag) {
+    const std::wstring name = bag.get(nTag::kParentName);
+    return checked([&](tStatus2& status) { return parseChassisName(name, status); });
+}
+
+std::uint32_t requestedSlot(const PropertyBagHandle& bag) {
+    return static_cast<std::uint32_t>(bag.get(nTag::kSlot));
+}
+
+}  // namespace
+
+std::uint32_t parseChassisName(const std::wstring& name, tStatus2& status) noexcept {
+    const auto refuse = [&](RaiseSite site) {
+        setStatus(status, nStatus::kInternalError, site);
+        return 0U;
+    };
+    if (!name.starts_with(kChassisPrefix)) return refuse(kWrongPrefix);
+    if (name.size() == kChassisPrefix.size()) return refuse(kNothingAfterPrefix);
+    const tDecimal number = parseDecimal(std::wstring_view(name).substr(kChassisPrefix.size()));
+    return number.isExact && number.rest.empty() ? number.value : refuse(kNotANumber);
+}
+
+tPCIPXILinkChild::tPCIPXILinkChild(const tItemSubject& subject)
+    : subject_(subject),
+      cableCapability_(
+          nDeviceQueries::getClassI32Attribute(subject.productClass, nClassAttribute::kCableCapability)),
+      isSimulated_(nDeviceQueries::isSimulated(subject.context.session, subject.object)),
+      slotsUsed_(static_cast<std::int32_t>(getClassU32Attribute(
+          subject.productClass, nClassAttribute::kBoardSlotSpan, static_cast<std::uint32_t>(kUnknown)))),
+      productLinkWidth_(getClassU32Attribute(subject.productClass, nClassAttribute::kBoardLinkWidth)),
+      cables_(expkit::staticIf(cableCapability_ == kTakesCable)) {}
+
+void tPCIPXILinkChild::refresh() {
+    refreshBusLocation();
+
+    const tSSGUID& board = subject_.object;
+    const tReader reader(subject_.context.session, tIgnoredStatus());
+    const std::uint32_t chassis =
+        reader.getAttributeU32(board, nStorageAttribute::kPxiChassis, tIgnoredStatus());
+    chassis_.set(chassis == 0 ? std::wstring() : std::wstring(kChassisPrefix) + std::to_wstring(chassis));
+    slot_.set(unlessZero(reader.getAttributeU32(board, nStorageAttribute::kPxiSlot, tIgnoredStatus())));
+    if (cables_.isOffered()) {
+        cables_.set(std::vector{
+            tYARVOCableLink{kFirstCableNumber, getConnectedYARVOCable(reader, board, tIgnoredStatus())}});
+    }
+}
+
+bool tPCIPXILinkChild::isOnTheBus() const {
+    tStatus2 status;
+    const tReader reader(subject_.context.session, status);
+    return !reader.isSimulated(subject_.object, status) &&
+           nQZKVQ100::nStorageSessionMultiClass::isPresent(reader, subject_.object, status);
+}
+
+void tPCIPXILinkChild::refreshBusLocation() {
+    const bool onTheBus = isOnTheBus();
+    const auto read = [&](tAttributeID attribute) -> std::uint32_t {
+        if (!onTheBus) return 0;
+        return nDeviceQueries::getDeviceU32Attribute(subject_.context.session, subject_.device.client.get(),
+                                                     subject_.object, attribute, tIgnoredStatus());
+    };
+    const std::scoped_lock device(subject_.device.lock);
+    busNumber_.set(read(nDeviceAttribute::kBusNumber));
+    deviceNumber_.set(read(nDeviceAttribute::kDeviceNumber));
+    functionNumber_.set(read(nDeviceAttribute::kFunctionNumber));
+    linkWidth_.set(unlessZero(read(nDeviceAttribute::kLinkWidth)));
+    maxLinkWidth_.set(unlessZero(read(nDeviceAttribute::kMaxLinkWidth)));
+}
+
+void tPCIPXILinkChild::validate(const PropertyBagHandle& bag, const TagVector& request, TagSet& handled,
+                                std::wstring& message) {
+    if (holds(request, kCableTag)) {
+        if (std::ranges::find(kTakesNoCable, cableCapability_) != kTakesNoCable.end())
+            throw expkit::ValidationValueException(kCableNotChangeable);
+        const std::wstring cable = bag.get(kCableTag);
+        tWriter trial = openWriter(subject_.context.session);
+        if (writeCable(trial, cable)) requireLegalState(trial, subject_, message);
+        handled.insert(kCableTag.id);
+    }
+
+    const auto tryPlace = [&](tAttributeID attribute, std::uint32_t value) {
+        tWriter trial = openWriter(subject_.context.session);
+        writePlace(trial, attribute, value);
+        requireLegalState(trial, subject_, message);
+    };
+    if (chassis_.isRequested(request)) {
+        if (!isSimulated_) throw expkit::ValidationValueException(kChassisOfRealBoard);
+        tryPlace(nStorageAttribute::kPxiChassis, requestedChassis(bag));
+        chassis_.collectExportTags(handled);
+    }
+    if (slot_.isRequested(request)) {
+        if (!isSimulated_) throw expkit::ValidationValueException(kSlotOfRealBoard);
+        tryPlace(nStorageAttribute::kPxiSlot, requestedSlot(bag));
+        slot_.collectExportTags(handled);
+    }
+}
+
+bool tPCIPXILinkChild::apply(const PropertyBagHandle& bag, const TagVector& request, bool& /*applyFlag*/,
+                             std::wstring& message) {
+    tWriter writer = openWriter(subject_.context.session);
+    if (holds(request, kCableTag)) writeCable(writer, bag.get(kCableTag));
+    if (chassis_.isRequested(request))
+        writePlace(writer, nStorageAttribute::kPxiChassis, requestedChassis(bag));
+    if (slot_.isRequested(request)) writePlace(writer, nStorageAttribute::kPxiSlot, requestedSlot(bag));
+    saveWrites(writer, subject_.context, message);
+    return false;  // The storage's own change event reports it.
+}
+
+bool tPCIPXILinkChild::writeCable(tWriter& writer, const std::wstring& cable) const {
+    const tSSGUID& board = subject_.object;
+    const std::wstring current =
+        checked([&](tStatus2& status) { return getConnectedYARVOCable(writer, board, status); });
+    // The board's own cable in other letter case is still its own; to leave it might delete it.
+    if (qz::cpx::compareNoCase(current, cable) == 0) return false;
+
+    if (!current.empty()) {
+        checked(
+            [&](tStatus2& status) { disconnectFromYARVOCable(writer, board, fromItemId(current), status); });
+    }
+    if (!cable.empty()) {
+        checked([&](tStatus2& status) {
+            connectToYARVOCable(writer, board, isSimulated_, fromItemId(cable), status);
+        });
+    }
+    return true;
+}
+
+void tPCIPXILinkChild::writePlace(tWriter& writer, tAttributeID attribute, std::uint32_t value) const {
+    checked([&](tStatus2& status) {
+        writer.setAttributeValue(subject_.object, attribute, nQZYBJ100::tValuePtr(value), status);
+    });
+}
+
+}  // namespace nQZMorwen100

@@ -1,0 +1,39 @@
+// The expert's item factory over the configuration storage. It lists the objects that are served, builds
+// their items, and creates new objects on request. It keeps no item itself.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "expkit/cache/ItemFactory.h"
+#include "morwen/driver/ItemContext.h"
+#include "morwen/driver/tFirmwareSessionTable.h"
+
+namespace nQZMorwen100 {
+
+struct tNewItemRequest;
+
+/// The three services, and the factory itself, must outlive the items.
+class tStorage final : public expkit::ItemFactory {
+public:
+    tStorage(iStorageSession* session, expkit::NotificationHandler* notifier,
+             const tExpertStringResources* strings) noexcept
+        : context_{session, strings, notifier, &firmwareSessions_} {}
+
+    std::vector<ItemId> enumerateItemIds() override;
+    std::vector<expkit::SharedPtr<expkit::Item>> createItems(const std::vector<ItemId>& ids) override;
+
+    /// Throws unless the item that the bag describes could be created. Changes nothing.
+    void validateNewItem(const PropertyBagHandle& bag, TagSet& handled, std::wstring& message) const;
+    ItemId createNewItem(const PropertyBagHandle& bag, std::wstring& message) const;
+
+private:
+    /// Whatever it answers counts only if `status` holds no error.
+    expkit::SharedPtr<expkit::Item> createItem(const ItemId& id, tStatus2& status) const;
+    ItemId serve(const tNewItemRequest& request) const;
+
+    tFirmwareSessionTable firmwareSessions_;
+    const ItemContext context_;
+};
+
+}  // namespace nQZMorwen100
