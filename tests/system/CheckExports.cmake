@@ -1,5 +1,6 @@
 # Fails unless the library MODULE exports exactly these names.
 set(expected
+    createMorwenExpert
     _ZN12nQZMorwen10014compareVersionERK10tSSVersionS2_RiPKc
     _ZN12nQZMorwen10017getCurrentVersionERi
     _ZN12nQZMorwen10026getOldestCompatibleVersionERi)

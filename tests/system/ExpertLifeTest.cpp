@@ -1,0 +1,306 @@
+// The expert from its creation to the unloading of the module: identity, a late start, live changes, the
+// wording of errors, and what is left behind.
+#include <atomic>
+#include <bit>
+#include <cstdint>
+#include <future>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "qzdevqu/Version.h"
+#include "standin/com/GuidText.h"
+#include "standin/qzzelku/AllocationFaults.h"
+#include "tests/system/SystemTest.h"
+
+namespace host {
+namespace {
+
+using standin::CallFault, standin::CallHook;
+using testing::ElementsAre, testing::HasSubstr, testing::StartsWith;
+namespace rig = standin::rig;
+
+constexpr std::uint32_t kName = 0x101F000;
+constexpr const char* kAbsentDevice = R"({"product": "Wren-21", "present": false})";
+
+std::vector<ItemId> servedIds() {
+    std::vector<ItemId> ids;
+    for (const rig::Identity& object : rig::servedObjects()) ids.push_back(object.id);
+    return ids;
+}
+
+class ExpertLife : public SystemTest {
+protected:
+    std::vector<ItemId> itemIds() { return expert().itemIds().orThrow(); }
+
+    /// Returns once every change so far has been reported, by waiting for one more.
+    void settle() {
+        const std::string marker = "Marker" + std::to_string(++markers_);
+        rig::add(marker, kAbsentDevice);
+        ASSERT_TRUE(sink().waitFor(Change::kAdded, id(marker)));
+    }
+
+    Answer<Bag> createSimulatedDevice() {
+        return expert().create(
+            {{0x2001000, std::bit_cast<GUID>(rig::classOf("Wren-21"))}, {0x1009000, true}});
+    }
+
+private:
+    int markers_ = 0;
+};
+
+TEST_F(ExpertLife, ItsIdentityIsTheSameWithAndWithoutTheDriver) {
+    for (const bool withDriver : {false, true}) {
+        withDriver ? startLab() : start();
+        EXPECT_EQ(standin::com::toText(expert().expertId().orThrow()),
+                  L"{05E5B418-0D25-46AF-B95A-1AF0AB2A944A}");
+        EXPECT_EQ(expert().displayName().orThrow(), L"QZ-Quenta");
+        EXPECT_EQ(expert().shortName().orThrow(), L"quenta");
+        EXPECT_EQ(expert().versionString().orThrow(), getQuentaVersionString());
+        EXPECT_THAT(expert().itemIds(), Answers(withDriver ? S_OK : S_FALSE));
+        stop();
+    }
+}
+
+TEST_F(ExpertLife, EveryInterfaceLeadsToEveryOtherAndToOneIdentity) {
+    const LoadedModule module;
+    const auto create = module.find<HRESULT(IUnknown**)>("createMorwenExpert");
+    EXPECT_EQ(create(nullptr), E_POINTER);
+    standin::com::Ptr<IUnknown> object;
+    ASSERT_EQ(create(object.put()), S_OK);
+
+    const auto ask = [](IUnknown* from, const IID& iid) {
+        standin::com::Ptr<IUnknown> answer;
+        from->QueryInterface(iid, reinterpret_cast<void**>(answer.put()));
+        return answer.get();
+    };
+    const std::vector<std::vector<IID>> positions{
+        {IID_IUnknown,
+         {0x9C257614, 0x172D, 0x4D5D, {0x81, 0xBB, 0x3D, 0x4F, 0x72, 0xBD, 0x30, 0xA4}},
+         {0xB259235B, 0x6978, 0x4402, {0x89, 0x10, 0xE1, 0x9E, 0x12, 0x95, 0xF3, 0x26}},
+         {0xCF3357AD, 0x3023, 0x4121, {0xA6, 0x0E, 0x2F, 0xF9, 0xB3, 0xA8, 0x7B, 0xEE}},
+         {0xA8D97CB7, 0xBA52, 0x43F6, {0xAB, 0xFF, 0x41, 0x76, 0x31, 0xC6, 0x72, 0x7A}}},
+        {{0xC20E7758, 0x0346, 0x431A, {0xA4, 0x11, 0xBF, 0x7C, 0x1E, 0x73, 0x6A, 0x60}}},
+        {{0x8862BB0E, 0x7B94, 0x4E93, {0x82, 0xEE, 0xB6, 0xCF, 0x15, 0x8A, 0x65, 0x18}},
+         {0xE4B7D7F0, 0xFFE3, 0x4FA6, {0xB2, 0x15, 0x93, 0x5D, 0x2A, 0x27, 0xB2, 0x43}}},
+        {{0x1AC3D864, 0xB9C4, 0x41EB, {0xAC, 0x70, 0x64, 0x9F, 0xD8, 0x25, 0xD1, 0x4D}}},
+        {{0x56493845, 0x09CC, 0x471C, {0xBA, 0x01, 0xDA, 0x81, 0x52, 0xFB, 0x95, 0x7C}}},
+        {{0xD1740B5F, 0x2210, 0x4F24, {0xB7, 0x0A, 0x74, 0x2B, 0x2F, 0x06, 0x9D, 0x1E}}},
+    };
+    std::set<IUnknown*> distinct;
+    for (const std::vector<IID>& chain : positions) {
+        IUnknown* position = ask(object.get(), chain.front());
+        ASSERT_NE(position, nullptr);
+        distinct.insert(position);
+        for (const IID& iid : chain) EXPECT_EQ(ask(position, iid), position);
+        EXPECT_EQ(ask(position, IID_IUnknown), object.get());
+        EXPECT_EQ(ask(position, IqvSysPropertyBag4::kIid), nullptr);
+    }
+    EXPECT_EQ(distinct.size(), positions.size());
+    EXPECT_EQ(object.detach()->Release(), 0U);
+}
+
+TEST_F(ExpertLife, WithoutTheDriverThereIsNoItemAndNoneCanBeMade) {
+    start();
+    EXPECT_THAT(expert().allProperties(), Answers(S_FALSE));
+    EXPECT_THAT(expert().setLanguage(0x0407), Answers(S_OK));
+    EXPECT_THAT(expert().properties(L"any"), Answers(0x80040375));
+    EXPECT_THAT(expert().reset(L"any"), Answers(0x80040375));
+    EXPECT_THAT(expert().create(Bag::request()), Answers(0x80004001));
+    EXPECT_THAT(expert().remove(L"any"), Answers(0x80004001));
+}
+
+TEST_F(ExpertLife, ADriverThatComesLateIsAnnouncedOnceAndSpeaksTheLanguageThatWasSet) {
+    start();
+    expert().setLanguage(0x0407);
+    EXPECT_THAT(expert().itemIds(), Answers(S_FALSE));
+
+    rig::loadLab();
+    ASSERT_TRUE(sink().waitFor(Change::kAdded, id("Dev1")));
+    const CallFault fault({.call = "reset"});
+    EXPECT_THAT(expert().reset(id("Dev1")).text, StartsWith(L"Quenta meldet: "));
+    stop();
+
+    Notifications news = sink().take();
+    // The items whose names are localised also report the language that they were told.
+    std::erase_if(news, [](const Notification& told) { return told.change == Change::kChanged; });
+    EXPECT_THAT(news, ElementsAre(Notification{Change::kAdded, servedIds()}));
+}
+
+TEST_F(ExpertLife, AStartThatFailsAtAnyStepHoldsNothingOfTheDriver) {
+    rig::loadLab();
+    for (const char* call :
+         {"qvsInitialize", "makeLocalURL", "getSession", "qvsGetConfiguration", "Subscribe"}) {
+        SCOPED_TRACE(call);
+        const CallFault fault({.call = call, .always = true});
+        start();
+        EXPECT_THAT(expert().itemIds(), Answers(S_FALSE));
+        stop();
+        EXPECT_EQ(GetModuleHandleW(L"qvs.dll"), nullptr);
+    }
+}
+
+TEST_F(ExpertLife, AStartThatFailsWaitsForTheObservationThatItHasSetGoing) {
+    rig::loadLab();
+    std::promise<void> observing, unwinding;
+    std::atomic<int> subscriptions = 0, unsubscriptions = 0;
+    const CallFault lastSubscription({.call = "Subscribe", .nth = 7, .always = true});
+    const CallHook subscribe("Subscribe", [&] {
+        if (++subscriptions != 7) return;
+        rig::unplug("UsbDev");
+        observing.get_future().wait();
+    });
+    const CallHook unsubscribe("Unsubscribe", [&] {
+        if (++unsubscriptions == 6) unwinding.set_value();
+    });
+    const CallHook observe("openReader", [&] {
+        observing.set_value();
+        unwinding.get_future().wait();
+    });
+    start();
+    EXPECT_THAT(sink().take(), ElementsAre(Notification{Change::kChanged, {id("UsbDev")}}));
+    stop();
+}
+
+TEST_F(ExpertLife, AChangeBehindItsBackReachesTheSinkAndTheNextRequest) {
+    startLab();
+    const ItemId device = id("UsbDev");
+    EXPECT_EQ(expert().properties(device).orThrow().get<std::wstring>(kName), L"UsbDev");
+
+    rig::rename("UsbDev", "Oven");
+    ASSERT_TRUE(sink().waitFor(Change::kChanged, device));
+    EXPECT_EQ(expert().properties(device).orThrow().get<std::wstring>(kName), L"Oven");
+    sink().take();
+
+    rig::Batch().remove("Oven").add("New", kAbsentDevice).commit();
+    ASSERT_TRUE(sink().waitFor(Change::kAdded, id("New")));
+    EXPECT_THAT(sink().take(), ElementsAre(Notification{Change::kRemoved, {device}},
+                                           Notification{Change::kAdded, {id("New")}}));
+    EXPECT_EQ(itemIds(), servedIds());
+}
+
+TEST_F(ExpertLife, WhatItCreatesAndDeletesShowsAtOnceAndIsAnnouncedWhenTheEventsCome) {
+    startLab();
+    const ItemId deleted = id("OldDev");
+    itemIds();
+    std::promise<void> resume;
+    const CallHook observation("getSession", [resumed = resume.get_future().share()] { resumed.wait(); });
+
+    EXPECT_THAT(createSimulatedDevice(), Answers(S_OK));
+    EXPECT_THAT(expert().remove(deleted), Answers(S_OK));
+    EXPECT_EQ(itemIds(), servedIds());
+    resume.set_value();
+    EXPECT_TRUE(sink().waitFor(Change::kRemoved, deleted));
+}
+
+TEST_F(ExpertLife, OnceAllIsQuietTheCacheAndTheSinkAgreeWithTheStorage) {
+    startLab();
+    const std::vector<ItemId> listed = itemIds();
+    rig::add("Flicker", kAbsentDevice);
+    const ItemId flicker = id("Flicker");
+    {
+        std::atomic<bool> done = false;
+        const std::jthread deleting([&] {
+            while (!done) expert().remove(flicker);
+        });
+        for (int round = 0; round < 300; ++round) {
+            // Either step is refused when the other thread has got there first.
+            const rig::Step step{round % 3 == 1 ? rig::Step::Kind::kRemove : rig::Step::Kind::kAdd, "Flicker",
+                                 kAbsentDevice};
+            (void)rig::tryCommit({step});
+            itemIds();
+        }
+        done = true;
+    }
+    settle();
+
+    std::set<ItemId> believed(listed.begin(), listed.end());
+    for (const auto& [change, items] : sink().take()) {
+        for (const ItemId& item : items) {
+            if (change == Change::kAdded) believed.insert(item);
+            if (change == Change::kRemoved) believed.erase(item);
+        }
+    }
+    EXPECT_EQ(itemIds(), servedIds());
+    EXPECT_THAT(believed, testing::ElementsAreArray(servedIds()));
+}
+
+TEST_F(ExpertLife, ADriverStatusBecomesItsHResultWithTheDriversText) {
+    const std::vector<std::pair<std::uint32_t, std::vector<int>>> cases{
+        {1, {-201491}},
+        {0x80040389, {-201490}},
+        {0x80040385, {-201489, -201487, -201377}},
+        {0x80070057, {-201488}},
+        {0x80040387, {-201418}},
+        {0x80040388, {-201378}},
+        {0x80040384, {-201492}},
+        {0x80040375, {-225500}},
+        {0x8004037F, {-201233, -200109}},
+        {0x8004037B, {-201028}},
+        {0x80040383, {-201003, -88705}},
+        {0x80004003, {-200604}},
+        {0x8004037A, {-200555, -200554, -200553, -200552}},
+        {0x8004038E, {-200110}},
+        {0x80004001, {-50256}},
+        {0x80004005, {-200556, -200551, -50352, -1}},
+    };
+    startLab();
+    for (const auto& [result, statuses] : cases) {
+        for (const int status : statuses) {
+            const CallFault fault({.call = "selfTest", .status = status});
+            const Reply reply = expert().selfTest(id("Dev1"));
+            EXPECT_THAT(reply, Answers(result)) << status;
+            EXPECT_THAT(reply.text, HasSubstr(L'(' + std::to_wstring(status) + L')'));
+        }
+    }
+
+    expert().setLanguage(0x040C);
+    const CallFault fault({.call = "selfTest", .status = -201003});
+    EXPECT_EQ(expert().selfTest(id("Dev1")).text,
+              L"Quenta signale : Le périphérique est inaccessible. (-201003)");
+}
+
+TEST_F(ExpertLife, ImportIsRefusedAndTheBagLetGo) {
+    startLab();
+    const Bag request{{kName, L"Dev9"}};
+    EXPECT_THAT(expert().importItem(request), Answers(0x80004001));
+    request.raw()->AddRef();
+    EXPECT_EQ(request.raw()->Release(), 1U);
+}
+
+std::atomic<int> threadsSeen = 0, threadsEnded = 0;
+
+void watchThisThread() {
+    struct Witness {
+        Witness() { ++threadsSeen; }
+        ~Witness() { ++threadsEnded; }
+    };
+    thread_local const Witness witness;
+}
+
+TEST_F(ExpertLife, TheModuleUnloadsWithNoThreadOrAllocationLeft) {
+    const standin::AllocationWatch watch;
+    const CallHook anyCall("", [tester = GetCurrentThreadId()] {
+        if (GetCurrentThreadId() != tester) watchThisThread();
+    });
+    start();
+    itemIds();
+    rig::loadLab();
+    ASSERT_TRUE(sink().waitFor(Change::kAdded, id("Dev1")));
+    for (const ItemId& item : itemIds()) expert().read(item);
+    settle();
+    // These are still under way when the expert is told to go.
+    rig::Batch().remove("Dev1").unplug("UsbDev").commit();
+    expert().propertiesForTags(id("Dev2"), expert().dynamicTags(id("Dev2")).orThrow(), true);
+    stop();
+
+    EXPECT_EQ(GetModuleHandleW(L"talmoc.dll"), nullptr);
+    EXPECT_EQ(GetModuleHandleW(L"qvs.dll"), nullptr);
+    EXPECT_EQ(watch.totals().liveBlocks, 0U);
+    EXPECT_GE(threadsSeen, 3) << "the retry thread, a worker and the storage's own";
+    EXPECT_EQ(threadsEnded, threadsSeen);
+}
+
+}  // namespace
+}  // namespace host
