@@ -1,8 +1,7 @@
 // The adapter is called here as a client without our headers would: by position, slot and bare number.
 #include <array>
 #include <cstring>
-#include <latch>
-#include <thread>
+#include <future>
 
 #include <gmock/gmock.h>
 
@@ -414,9 +413,9 @@ TEST_F(Adapter, ASinkMayCallBackWhileTheExpertIsReplacedOrTakenDown) {
     const std::function<void()> endings[] = {[&] { initialize(), uninitialize(); }, [&] { uninitialize(); },
                                              [&] { object_.reset(); }};
     for (const auto& end : endings) {
-        std::latch notified(1);
+        std::promise<void> notified;
         sink_->action = [&, first = true]() mutable {
-            if (std::exchange(first, false)) notified.count_down();
+            if (std::exchange(first, false)) notified.set_value();
             Outputs out;
             EXPECT_EQ(callSlot(expert, 11, L"a", out.bag.out()), 0U);
         };
@@ -424,7 +423,7 @@ TEST_F(Adapter, ASinkMayCallBackWhileTheExpertIsReplacedOrTakenDown) {
         EXPECT_EQ(call(1, 3, sink_.get()), 0U);
         Outputs out;
         for (int i = 0; i < 100; ++i) readTags({0x2000}, TRUE, out);
-        notified.wait();
+        notified.get_future().wait();
 
         end();
         EXPECT_EQ(driver_.expertsAlive, 0);

@@ -1,6 +1,5 @@
 #include <atomic>
 #include <functional>
-#include <latch>
 #include <memory>
 #include <stdexcept>
 #include <thread>
@@ -26,7 +25,7 @@ TaskHandle task(std::function<void()> action) {
 }
 
 TEST(TaskQueue, BothWorkersSurviveWhateverATaskThrows) {
-    std::latch bothRunning(2);
+    Gate first, second;
     AutoTaskQueue queue("worker");
     queue.enqueue(task([] { throw FailException(); }));
     queue.enqueue(task([] { throw std::runtime_error("no"); }));
@@ -34,9 +33,11 @@ TEST(TaskQueue, BothWorkersSurviveWhateverATaskThrows) {
     queue.enqueue(task([] { throw 'x'; }));
     EXPECT_TRUE(queue.enqueue(TaskHandle()));
 
-    for (int i = 0; i < 2; ++i) queue.enqueue(task([&] { bothRunning.arrive_and_wait(); }));
-    queue.shutdown();
-    EXPECT_TRUE(bothRunning.try_wait());
+    for (Gate* gate : {&first, &second}) EXPECT_TRUE(queue.enqueue(task([gate] { gate->pass(); })));
+    first.awaitArrival();
+    second.awaitArrival();
+    first.open();
+    second.open();
 }
 
 TEST(TaskQueue, ShutdownRunsWhatIsQueuedAndDropsWhatComesLater) {
