@@ -1,0 +1,284 @@
+// The road from the storage's events to the cache and the framework, with the worker's tasks run by hand.
+#include <algorithm>
+#include <array>
+#include <map>
+#include <set>
+#include <string>
+#include <thread>
+
+#include <gmock/gmock.h>
+
+#include "expkit/cache/ItemCache.h"
+#include "morwen/CqvSysQuentaQvsNotifier.h"
+#include "morwen/StorageRuntime.h"
+#include "morwen/driver/Types.h"
+#include "standin/qzzelku/AllocationFaults.h"
+#include "standin/qzzelku/CallFaults.h"
+#include "standin/rig/Rig.h"
+#include "tests/expkit/cache/Fakes.h"
+
+namespace nQZMorwen100 {
+namespace {
+
+using expkit::test::Names;
+using standin::CallFault, standin::CallHook;
+using testing::IsEmpty;
+namespace rig = standin::rig;
+
+constexpr const char* kUsbDevice = R"({"product": "Wren-21"})";
+constexpr const char* kBoardsChanged = "changed Dev1 Dev1Acc0 Dev2 OldDev PxiDev SimPxi SimPxiAcc0";
+
+/// Loaded before the runtime is asked for, and unloaded after it has been given back.
+struct Lab : rig::Scope {
+    Lab() { rig::loadLab(); }
+};
+
+class StorageObserver : public testing::Test {
+protected:
+    StorageObserver() {
+        factory_.beforeEnumerating = factory_.beforeCreating = [this] { factory_.stored = served(); };
+        served();
+        names_[rig::idOf("IviDev")] = "IviDev";
+    }
+
+    void TearDown() override {
+        observer_.reset();
+        EXPECT_EQ(rig::usage(), standin::Usage{});
+    }
+
+    Names served() {
+        const standin::TestWork exempt;
+        Names ids;
+        for (const rig::Identity& object : rig::servedObjects()) {
+            names_[object.id] = object.name;
+            ids.push_back(object.id);
+        }
+        return ids;
+    }
+
+    /// The items that a request would find.
+    Names request() {
+        Names ids;
+        cache_.update();
+        cache_.getItemIds(ids);
+        return ids;
+    }
+
+    /// Lets everything run its course, and answers what the framework was told: "removed A, changed B C".
+    std::string told() {
+        rig::waitForEvents();
+        queue_.runAll();
+        served();
+        std::string text;
+        for (const auto& [kind, ids] : std::exchange(framework_.received, {})) {
+            std::multiset<std::string> names;
+            for (const ItemId& id : ids) names.insert(names_[id]);
+            text += std::string(text.empty() ? "" : ", ") +
+                    std::array{"added", "removed", "changed"}.at(kind - 1);
+            for (const std::string& name : names) text += ' ' + name;
+        }
+        return text;
+    }
+
+    void recordRemoval(const char* name) {
+        const GUID id = toGuid(rig::guidOf(name));
+        observer_->OnObjectRemoved(nullptr, &id);
+    }
+
+    const Lab lab_;
+    const tStorageRuntimeReference runtime_;
+    std::map<ItemId, std::string> names_;
+    expkit::test::FakeFactory factory_;
+    tKnownItems known_{factory_};
+    expkit::ItemCache cache_{known_};
+    expkit::test::FakeQueue queue_;
+    expkit::test::FakeHandler framework_;
+    tChangeReporter reporter_{queue_, cache_, known_, framework_};
+    tStorageNotifierPtr observer_ = createStorageNotifier(reporter_);
+};
+
+TEST_F(StorageObserver, ABatchIsReportedAsRemovedThenAddedThenChanged) {
+    request();
+    rig::Batch()
+        .unplug("Dev1")
+        .rename("Dev1Acc0", "Clamp")
+        .unplug("PxiDev")
+        .unplug("SimPxi")
+        .add("New", kUsbDevice)
+        .unplug("New")
+        .unplug("UsbDev")
+        .remove("UsbDev")
+        .commit();
+    EXPECT_EQ(told(), "removed UsbDev, added New, changed Clamp Dev1 PxiDev SimPxi SimPxiAcc0");
+    EXPECT_EQ(request(), served());
+    EXPECT_TRUE(cache_.getItem(rig::idOf("SimPxiAcc0"))->markStale());
+    EXPECT_FALSE(cache_.getItem(rig::idOf("Dev2"))->markStale());
+}
+
+TEST_F(StorageObserver, AnItemThatWasAnnouncedIsWithdrawnEvenIfNoRequestEverSawIt) {
+    rig::add("New", kUsbDevice);
+    EXPECT_EQ(told(), "added New");
+    rig::remove("New");
+    EXPECT_EQ(told(), "removed New");
+}
+
+TEST_F(StorageObserver, AnItemThatTheCacheHasDroppedAlreadyIsStillWithdrawn) {
+    request();
+    cache_.itemRemoved(rig::idOf("UsbDev"));
+    request();
+    rig::remove("UsbDev");
+    EXPECT_EQ(told(), "removed UsbDev");
+}
+
+TEST_F(StorageObserver, AnObjectThatIsBackIsRemovedAndThenAddedAfresh) {
+    request();
+    const auto before = cache_.getItem(rig::idOf("UsbDev"));
+    rig::Batch().remove("UsbDev").add("UsbDev", kUsbDevice).commit();
+    EXPECT_EQ(told(), "removed UsbDev, added UsbDev");
+    EXPECT_EQ(request(), served());
+    EXPECT_NE(cache_.getItem(rig::idOf("UsbDev")).operator->(), before.operator->());
+}
+
+TEST_F(StorageObserver, AnObjectThatCameAndWentIsOnlyRemoved) {
+    rig::remove("IviDev");
+    told();
+    request();
+    rig::add("New", kUsbDevice);
+    served();
+    rig::remove("New");
+    EXPECT_EQ(told(), std::string("removed New, ") + kBoardsChanged);
+    EXPECT_EQ(request(), served());
+}
+
+TEST_F(StorageObserver, AnItemThatWasBuiltBeforeItsAdditionIsSeenIsMarkedStale) {
+    rig::add("New", kUsbDevice);
+    request();
+    rig::unplug("New");
+    EXPECT_EQ(told(), "added New");
+    request();
+    EXPECT_TRUE(cache_.getItem(rig::idOf("New"))->markStale());
+}
+
+TEST_F(StorageObserver, AChangedCableOrAVanishedStrangerChangesTheBoardsThatTakeCables) {
+    request();
+    rig::rename("Cable2", "Spare");
+    EXPECT_EQ(told(), std::string("removed IviDev, ") + kBoardsChanged);
+    rig::remove("IviDev");
+    EXPECT_EQ(told(), kBoardsChanged);
+    rig::remove("Spare");
+    EXPECT_EQ(told(), kBoardsChanged);
+}
+
+TEST_F(StorageObserver, AnObjectIsAnItemOnlyWhileTheInstrumentLayerDoesNotSimulateIt) {
+    request();
+    rig::add("Hidden", R"({"product": "Wren-21", "simulated": true, "iviSimulated": true})");
+    EXPECT_EQ(told(), "");
+    rig::edit("Hidden", R"({"iviSimulated": false})");
+    EXPECT_EQ(told(), "added Hidden");
+    EXPECT_EQ(request(), served());
+    rig::edit("Hidden", R"({"iviSimulated": true})");
+    EXPECT_EQ(told(), "removed Hidden");
+    EXPECT_EQ(request(), served());
+}
+
+TEST_F(StorageObserver, OnlyTheEndOfTheOutermostBatchPostsATask) {
+    observer_->OnBatchEnd();
+    recordRemoval("UsbDev");
+    observer_->OnBatchBegin();
+    observer_->OnBatchBegin();
+    observer_->OnBatchEnd();
+    EXPECT_THAT(queue_.tasks, IsEmpty());
+    observer_->OnBatchEnd();
+    EXPECT_EQ(queue_.tasks.size(), 1U);
+
+    observer_->OnBatchBegin();
+    observer_->OnBatchEnd();
+    EXPECT_EQ(queue_.tasks.size(), 1U);
+}
+
+TEST_F(StorageObserver, AFailedReadTakesNoLiveItemAway) {
+    request();
+    rig::unplug("UsbDev");
+    const CallFault fault({.call = "isIVISimulated"});
+    EXPECT_EQ(told(), "changed UsbDev");
+    EXPECT_EQ(request(), served());
+}
+
+TEST_F(StorageObserver, WhatAFaultKeptFromBeingReportedGoesWithTheNextBatch) {
+    request();
+    std::size_t round = 0;
+    const auto sweep = [&](auto arm) {
+        for (std::size_t nth = 1;; ++nth) {
+            const std::string coming = "New" + std::to_string(++round), going = "Old" + std::to_string(round);
+            rig::add(going, kUsbDevice);
+            told();
+            request();
+            rig::Batch()
+                .add(coming, kUsbDevice)
+                .remove(going)
+                .rename(round % 2 ? "Cable2" : "Spare", round % 2 ? "Spare" : "Cable2")
+                .commit();
+            rig::waitForEvents();
+            bool fired = false;
+            {
+                const auto fault = arm(nth);
+                queue_.runAll();
+                fired = fault.fired();
+            }
+            rig::rename(coming, coming + "_");
+            const std::string news = told();
+            ASSERT_THAT(news, testing::HasSubstr(going)) << nth;
+            ASSERT_THAT(news, testing::HasSubstr("added " + coming)) << nth;
+            ASSERT_EQ(request(), served()) << nth;
+            rig::remove(coming + "_");
+            if (!fired) return;
+        }
+    };
+    sweep([](std::size_t nth) { return CallFault({.nth = nth}); });
+    sweep([](std::size_t nth) { return standin::AllocationFault(nth); });
+}
+
+TEST_F(StorageObserver, AnObjectThatCannotBeIdentifiedCostsOnlyItsOwnEvent) {
+    request();
+    const CallFault noClass({.call = "GetClass"});
+    rig::Batch().unplug("UsbDev").unplug("Onboard").commit();
+    EXPECT_EQ(told(), "changed Onboard");
+}
+
+TEST_F(StorageObserver, NeitherTheEventsNorTheirTaskWaitForAnUpdateOfTheCache) {
+    expkit::test::Gate building;
+    factory_.beforeCreating = [&] { building.pass(); };
+    std::jthread requesting([this] { cache_.update(); });
+    building.awaitArrival();
+
+    rig::remove("UsbDev");
+    EXPECT_EQ(told(), "removed UsbDev");
+    building.open();
+    requesting.join();
+    EXPECT_EQ(request(), served());
+}
+
+TEST_F(StorageObserver, OnlyTheLastSubscriptionDecidesItsCreationAndAFailureUndoesTheOthers) {
+    observer_.reset();
+    const CallHook subscribed("Subscribe"), unsubscribed("Unsubscribe");
+    {
+        const CallFault third({.call = "Subscribe", .nth = 3});
+        createStorageNotifier(reporter_);
+        EXPECT_EQ(subscribed.count(), 4U);
+        EXPECT_EQ(unsubscribed.count(), 3U);
+    }
+    const CallFault last({.call = "Subscribe", .nth = 7});
+    EXPECT_THROW(createStorageNotifier(reporter_), HRESULT);
+    EXPECT_EQ(unsubscribed.count(), 3U + 6U);
+}
+
+TEST_F(StorageObserver, OnceReleasedItPassesNothingOnEvenIfTheStorageStillCalls) {
+    const expkit::ComPtr<IqvsStorageObserver> storagesReference(observer_.get());
+    recordRemoval("UsbDev");
+    observer_.reset();
+    storagesReference->OnBatchEnd();
+    EXPECT_THAT(queue_.tasks, IsEmpty());
+}
+
+}  // namespace
+}  // namespace nQZMorwen100
