@@ -1,4 +1,3 @@
-#include <latch>
 #include <mutex>
 #include <new>
 #include <thread>
@@ -8,6 +7,7 @@
 
 #include "bramble/CqzCS.h"
 #include "standin/qzzelku/AllocationFaults.h"
+#include "tests/Rendezvous.h"
 
 namespace Bramble {
 namespace {
@@ -17,10 +17,10 @@ TEST(CqzCS, IsReentrantAndWaitsForOtherThreadsWhateverTheTimeout) {
     constexpr int kRounds = 500;
     CqzCS lock;
     int counter = 0;
-    std::latch start(kThreads);
+    tests::Rendezvous start(kThreads);
 
     const auto count = [&] {
-        start.arrive_and_wait();
+        start.arriveAndWait();
         for (int round = 0; round < kRounds; ++round) {
             ASSERT_TRUE(lock.lock(0));
             const int seen = counter;

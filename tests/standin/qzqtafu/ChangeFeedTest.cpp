@@ -1,11 +1,11 @@
 #include <functional>
-#include <latch>
 #include <thread>
 
 #include <gmock/gmock.h>
 
 #include "qzqtafu/tStorageSandbox.h"
 #include "standin/qzqtafu/ChangeFeed.h"
+#include "tests/Rendezvous.h"
 #include "tests/standin/qzqtafu/LabTest.h"
 
 namespace standin {
@@ -97,13 +97,13 @@ TEST_F(ChangeFeedTest, UnsubscribingWaitsForTheBatchInFlight) {
     } bystander;
     // With somebody left, there is no end of the thread to wait for instead.
     ASSERT_TRUE(subscribeToChanges(bystander));
-    std::latch bothUnderWay(2);
+    tests::Rendezvous bothUnderWay(2);
     atBatchBegin_ = [&] {
-        bothUnderWay.arrive_and_wait();
+        bothUnderWay.arriveAndWait();
         rig::snapshot();
     };
     rig::unplug("Dev1");
-    bothUnderWay.arrive_and_wait();
+    bothUnderWay.arriveAndWait();
     unsubscribeFromChanges(*this);
     EXPECT_EQ(events_.size(), 3U);
 
