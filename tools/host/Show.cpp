@@ -12,18 +12,6 @@
 namespace host {
 namespace {
 
-auto entryFor(std::uint32_t tag) {
-    return std::ranges::find(kTagNames, tag & ~kIndexBits, &TagName::tag);
-}
-
-std::string nameOf(std::uint32_t tag) {
-    const auto entry = entryFor(tag);
-    if (entry == kTagNames.end()) return "?";
-    std::string name(entry->name);
-    const auto bracket = name.find(']');
-    return bracket == std::string::npos ? name : name.insert(bracket, std::to_string(tag & kIndexBits));
-}
-
 /// The order of the catalogue, except that the fields of one element of a list stay together.
 auto positionOf(std::uint32_t tag) {
     const auto entry = entryFor(tag);
@@ -43,7 +31,7 @@ void printProperties(const Expert& expert, const std::wstring& name, std::ostrea
     std::vector<Row> rows{{L"PROPERTY", L"TAG", L"VALUE"}};
     for (const std::uint32_t tag : tags) {
         rows.push_back(
-            {widen(nameOf(tag)), widen(standin::com::toHex(tag)), widen(describe(values.at(tag)))});
+            {widen(nameOfTag(tag)), widen(standin::com::toHex(tag)), widen(describe(values.at(tag)))});
     }
     printTable(rows, out);
 }

@@ -1,5 +1,7 @@
+#include <cstddef>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -14,7 +16,6 @@ namespace host {
 namespace {
 
 constexpr ULONG kGerman = 0x0407;
-constexpr ULONG kEnglish = 0x0409;
 
 constexpr std::uint32_t kRelease = 0;
 constexpr std::uint32_t kReserve = 1;
@@ -22,6 +23,14 @@ constexpr std::uint32_t kReservedByUs = 7000;
 constexpr std::uint32_t kNotReserved = 7001;
 
 constexpr tSSTimeAbsolute kNewYear2040{.seconds = 4'291'833'600};
+
+constexpr std::size_t kMostNamesInALine = 6;
+
+std::string describeCode(HRESULT code) {
+    if (code == S_OK) return "done";
+    if (code == QVSYS_E_REFRESH_PENDING) return "pending";
+    return (FAILED(code) ? "refused with " : "done with ") + standin::com::toHex(static_cast<ULONG>(code));
+}
 
 class Tour {
 public:
@@ -43,6 +52,7 @@ public:
         network();
         creation();
         plugging();
+        language();
         printNotifications();
         out_ << "\nEverything went as expected.\n";
     }
@@ -59,16 +69,15 @@ private:
     }
 
     void names() {
-        const ItemId board = visit("Names", L"Dev1");
-        expect("rename to Tourist", expert_.rename(board, L"Tourist"));
-        await(Change::kChanged, board);
-        verify(board, tag("Name"), L"Tourist");
+        const ItemId chassis = visit("Names", L"Chassis1");
+        expect("rename to Tourist", expert_.rename(chassis, L"Tourist"));
+        await(Change::kChanged, chassis);
+        verify(chassis, tag("Name"), L"Tourist");
+        expect("try a taken name", expert_.write(chassis, {{tag("Name"), L"Dev2"}}), QVSYS_E_NAME_IN_USE);
+        change("rename back", chassis, tag("Name"), L"Chassis1");
 
-        const Bag takenName{{tag("Name"), L"Dev2"}};
-        expect("speak German", expert_.setLanguage(kGerman));
-        expect("refuse a taken name", expert_.write(board, takenName), QVSYS_E_NAME_IN_USE);
-        expect("speak English", expert_.setLanguage(kEnglish));
-        change("rename back", board, tag("Name"), L"Dev1");
+        const Tags exported = expect("ask what is exported", expert_.exportTags(chassis)).value;
+        for (const std::uint32_t each : exported) out_ << "    " << nameOfTag(each) << '\n';
     }
 
     void calibration() {
@@ -77,7 +86,7 @@ private:
 
         Bag request{{tag("ExternalCalibrationDueDate"), kNewYear2040},
                     {tag("CalibrationPassword"), L"a guess"}};
-        expect("refuse a wrong password", expert_.write(board, request), QVSYS_E_PASSWORD_INVALID);
+        expect("try a wrong password", expert_.write(board, request), QVSYS_E_PASSWORD_INVALID);
         expect("set the due date", expert_.write(board, request.set(tag("CalibrationPassword"), L"lark")));
         await(Change::kChanged, board);
         verify(board, tag("ExternalCalibrationDueDate"), kNewYear2040);
@@ -94,7 +103,7 @@ private:
     }
 
     void settings() {
-        change("switch an LED", visit("LEDs", L"Dev1"), tag("Leds[].state"), 2U);
+        change("switch an LED", visit("LEDs", L"Dev2"), tag("Leds[].state"), 2U);
         change("set an output", visit("Power-up states", L"Dev1"), tag("AnalogPowerUp[].value"), 1.25);
         change("set a supply", visit("Powered sensors", L"UsbDev"), tag("PoweredSensors[].level"), 4.5);
     }
@@ -137,6 +146,16 @@ private:
         }
     }
 
+    /// Comes last, because nearly every item reports a change.
+    void language() {
+        const ItemId adapter = visit("Language", L"Adapter1");
+        verify(adapter, tag("ProductName"), L"QZ Terminal Block");
+        expect("speak German", expert_.setLanguage(kGerman));
+        verify(adapter, tag("ProductName"), L"QZ Anschlussblock");
+        expect("try a taken name", expert_.write(adapter, {{tag("Name"), L"Dev2"}}), QVSYS_E_NAME_IN_USE);
+        await(Change::kChanged, adapter);
+    }
+
     void heading(const std::string& title) {
         printNotifications();
         out_ << '\n' << title << '\n';
@@ -149,16 +168,17 @@ private:
 
     template <class Outcome>
     Outcome expect(const std::string& action, Outcome outcome, HRESULT expected = S_OK) {
-        const std::string code = standin::com::toHex(static_cast<ULONG>(outcome.code));
-        out_ << "  " << action << ": " << (outcome.code == S_OK ? "done" : code);
+        out_ << "  " << action << ": " << describeCode(outcome.code);
         out_ << (outcome.text.empty() ? "" : ' ' + describe(outcome.text)) << '\n';
-        if (outcome.code != expected) throw std::runtime_error("'" + action + "' answered " + code);
+        if (outcome.code != expected) {
+            throw std::runtime_error("expected '" + action + "' to be " + describeCode(expected));
+        }
         return outcome;
     }
 
     void verify(const ItemId& item, std::uint32_t tag, const PropertyValue& expected) {
         const PropertyValue value = expert_.read(item).value(tag);
-        out_ << "    reads back " << describe(value) << '\n';
+        out_ << "    " << nameOfTag(tag) << " reads " << describe(value) << '\n';
         if (value != expected) throw std::runtime_error("expected to read back " + describe(expected));
     }
 
@@ -185,10 +205,19 @@ private:
         printNotifications();
     }
 
+    /// What has come since the last call, in one line for each kind of change.
     void printNotifications() {
-        for (const Notification& notification : sink_->take()) {
-            out_ << "    notified: " << describe(notification.change);
-            for (const ItemId& item : notification.items) out_ << ' ' << narrow(nameOf(item));
+        std::map<Change, std::set<std::wstring>> reported;
+        for (const auto& [change, items] : sink_->take()) {
+            for (const ItemId& item : items) reported[change].insert(nameOf(item));
+        }
+        for (const auto& [change, names] : reported) {
+            out_ << "    notified: " << describe(change);
+            if (names.size() > kMostNamesInALine) {
+                out_ << ' ' << names.size() << " items";
+            } else {
+                for (const std::wstring& name : names) out_ << ' ' << narrow(name);
+            }
             out_ << '\n';
         }
     }
@@ -210,7 +239,8 @@ private:
 
 void runTour(const Expert& expert, std::ostream& out) {
     out << narrow(expert.displayName().orThrow()) << ' ' << narrow(expert.versionString().orThrow())
-        << " serves " << expert.itemIds().orThrow().size() << " items.\n";
+        << " serves " << expert.itemIds().orThrow().size() << " items.\n"
+        << "Its notifications come on threads of its own, so one may show a step late.\n";
     Tour(expert, out).run();
 }
 
