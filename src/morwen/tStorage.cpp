@@ -57,8 +57,9 @@ tItemPtr tStorage::createItem(const ItemId& id, tStatus2& status) const {
         const tReader reader(context_.session, status);
         storageClass = reader.getStorageClassForObject(object, status);
         productClass = reader.getClassIDForObject(object, status);
-        if (!nDeviceQueries::isServed(reader, object, tIgnoredStatus()))
+        if (!nDeviceQueries::isServed(reader, object, tIgnoredStatus())) {
             setStatus(status, nStatus::kObjectNotServed);
+        }
     }
     if (status.isFatal()) return {};
 

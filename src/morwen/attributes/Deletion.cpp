@@ -85,8 +85,9 @@ void finishDeletion(tWriter& writer, const tSSGUID& object, tDeleteMode mode, tS
                     RaiseSite site) {
     tStatus2 deletion;
     writer.deleteObject(object, kWithChildren, deletion);
-    if (deletion.code == nStatus::kPresentObjectNotDeletable)
+    if (deletion.code == nStatus::kPresentObjectNotDeletable) {
         throw expkit::ItemPresentNoDeleteException(site);
+    }
     nStatus::mergeStatus2(deletion, status);
 
     if (mode == tDeleteMode::kCheckOnly) {

@@ -40,11 +40,11 @@ tConstantAttributes::tConstantAttributes(const tSSGUID& productClass)
       vendorNumber_(getClassU32Attribute(productClass, nClassAttribute::kVendorNumber)),
       vendorName_(getClassStringAttribute(productClass, nClassAttribute::kVendorName, kDefaultVendorName)),
       isHalvernProduct_(vendorName_.value() == kDefaultVendorName),
-      productCode_(offeredUnlessZero(getClassU32Attribute(productClass, nClassAttribute::kProductCode))) {
+      productCode_(offeredUnlessZero(getClassU32Attribute(productClass, nClassAttribute::kProductCode))),
+      productLevel_(getClassI32Attribute(productClass, nClassAttribute::kProductLevel)) {
     if (const std::uint32_t variant = getClassU32Attribute(productClass, nClassAttribute::kProductVariant)) {
         productVariant_.set(variant);
     }
-    productLevel_.set(getClassI32Attribute(productClass, nClassAttribute::kProductLevel));
 }
 
 auto tConstantAttributes::properties() const {

@@ -38,7 +38,7 @@ constexpr std::uint32_t kCommandRelease = 0;
 constexpr std::uint32_t kCommandTakeOver = 2;
 
 /// The framework has no code of its own for this.
-constexpr HRESULT kReservationRefusedResult = QVSYS_E_TYPE_MISMATCH;
+constexpr HRESULT kRefusedReservation = QVSYS_E_TYPE_MISMATCH;
 
 constexpr std::int32_t kLoadTimeoutMs = 60000;
 constexpr std::int32_t kQueryTimeoutMs = 5000;
@@ -119,8 +119,11 @@ bool tObjectAttributes::update(const TagVector& request) {
 
 void tObjectAttributes::validate(const PropertyBagHandle& bag, const TagVector& request, TagSet& handled,
                                  std::wstring& /*message*/) const {
-    if (holds(request, nTag::kReservationStatus)) reservation_.collectExportTags(handled);
-    if (holds(request, nTag::kReservationCommand)) reservationCommand_.collectExportTags(handled);
+    if (isNetworkDevice_) {
+        for (const auto& tag : {nTag::kReservationStatus, nTag::kReservationCommand}) {
+            if (holds(request, tag)) handled.insert(tag.id);
+        }
+    }
     if (touches(request, nTag::kName)) {
         const std::wstring name = bag.get(nTag::kName);
         tWriter trial = openWriter(subject_.context.session);
@@ -131,8 +134,9 @@ void tObjectAttributes::validate(const PropertyBagHandle& bag, const TagVector& 
 
 bool tObjectAttributes::apply(const PropertyBagHandle& bag, const TagVector& request, bool& /*applyFlag*/,
                               std::wstring& message) {
-    if (holds(request, nTag::kReservationStatus))
+    if (holds(request, nTag::kReservationStatus)) {
         recordReservationWish(bag.get(nTag::kReservationStatus), message);
+    }
     const bool changed = holds(request, nTag::kReservationCommand) &&
                          runReservationCommand(bag.get(nTag::kReservationCommand), message);
     if (touches(request, nTag::kName)) {
@@ -146,8 +150,8 @@ bool tObjectAttributes::apply(const PropertyBagHandle& bag, const TagVector& req
 
 bool tObjectAttributes::rename(const std::wstring& newName, std::uint32_t flags, ItemId& otherItem) const {
     tWriter writer = openWriter(subject_.context.session);
-    if (checked([&](tStatus2& status) { return writer.getName(subject_.object, status); }) == newName)
-        return false;
+    const auto oldName = checked([&](tStatus2& status) { return writer.getName(subject_.object, status); });
+    if (oldName == newName) return false;
 
     const tSSGUID displaced = renameObject(writer, subject_.object, newName, flags);
     // Named before the save, so that nothing can fail once the names have changed.
@@ -245,8 +249,7 @@ bool tObjectAttributes::runReservationCommand(std::uint32_t command, std::wstrin
     }
     changed |= refreshNetworkState(status.code);
 
-    if (status.code == nStatus::kReservationRefused)
-        throw expkit::HResultException(kReservationRefusedResult);
+    if (status.code == nStatus::kReservationRefused) throw expkit::HResultException(kRefusedReservation);
     nStatus::tStatusHolder::checkAndThrow(status, subject_.context.strings, &message);
     return changed;
 }

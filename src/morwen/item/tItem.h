@@ -68,8 +68,9 @@ public:
         {
             const std::scoped_lock guard(lock_);
             parts_.forEach([&]<class Part>(Part& part) {
-                if constexpr (requires { &Part::onLanguageChanged; })
+                if constexpr (requires { &Part::onLanguageChanged; }) {
                     depends |= part.onLanguageChanged(languageId);
+                }
             });
         }
         if (!depends) return;
@@ -90,8 +91,9 @@ public:
         bool changed = false;
         try {
             parts_.forEach([&]<class Part>(Part& part) {
-                if constexpr (requires { &Part::apply; })
+                if constexpr (requires { &Part::apply; }) {
                     changed |= part.apply(bag, tags, applyFlag, message);
+                }
             });
         } catch (...) {
             markStale();  // The parts before the one that failed have written.
@@ -133,8 +135,8 @@ protected:
 
     /// Called with no lock held.
     void notifyChanged() const noexcept {
-        if (auto* const notifier = subject_.context.notifier)
-            notifier->notifyItem(expkit::NotificationKind::kChanged, itemId());
+        expkit::NotificationHandler* const notifier = subject_.context.notifier;
+        if (notifier) notifier->notifyItem(expkit::NotificationKind::kChanged, itemId());
     }
 
 private:

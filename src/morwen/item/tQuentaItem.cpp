@@ -82,8 +82,9 @@ void tQuentaItem::reset(std::int32_t mode, std::wstring& message) {
 }
 
 void tQuentaItem::selfCalibrate(std::wstring& message) {
-    if (!part<tCalibrationAttributes>().supportsSelfCalibration())
+    if (!part<tCalibrationAttributes>().supportsSelfCalibration()) {
         throw expkit::NotImplException(kNoSelfCalibration);
+    }
     const std::wstring name =
         openReader(subject().context.session).getName(subject().object, tIgnoredStatus());
     tStatus2 status;
