@@ -1,0 +1,110 @@
+// Deleting a device, and what becomes of the objects that depend on it.
+#include <cstddef>
+#include <string>
+
+#include "tests/system/SystemTest.h"
+
+namespace host {
+namespace {
+
+using standin::CallFault;
+using testing::ElementsAre, testing::HasSubstr, testing::IsEmpty;
+namespace rig = standin::rig;
+
+constexpr LONG kCheckOnly = -1;
+constexpr LONG kDeleteDependents = 1;
+constexpr LONG kIgnoreDependents = 2;
+
+constexpr const char* kOldDevOnCable =
+    R"({"objects": {"Cable1": {"attributes": {"cableDevices": ["Dev1", "OLDDEV", "Dev2"]}}}})";
+
+using Deletion = SystemTest;
+
+TEST_F(Deletion, ItSaysWhetherChildrenWentWithTheItem) {
+    startLab();
+    EXPECT_EQ(expert().remove(id("OldDev")).orThrow(), 0U);
+    EXPECT_EQ(expert().remove(id("SimChassis")).orThrow(), 1U);
+    for (const char* name : {"OldDev", "SimChassis", "SimChassisMod1"})
+        EXPECT_FALSE(rig::contains(name)) << name;
+}
+
+TEST_F(Deletion, ARefusalOrACheckLeavesTheStorageAndTheItem) {
+    startLab();
+    const std::string before = rig::snapshot();
+    const struct {
+        const char* name;
+        LONG mode;
+        ULONG result;
+    } cases[] = {
+        {"NetChassis", 3, 0x80040376},      {"NetChassis", -2, 0x80040376}, {"Logger", 0, 0x8004037E},
+        {"Logger", kCheckOnly, 0x8004037E}, {"Dev1", 0, 0x8004038F},        {"Dev1", kCheckOnly, 0x8004038F},
+        {"NetChassis", kCheckOnly, S_OK},
+    };
+    for (const auto& [name, mode, result] : cases) {
+        SCOPED_TRACE(name + (" in mode " + std::to_string(mode)));
+        EXPECT_THAT(expert().remove(id(name), mode), Answers(result));
+        EXPECT_THAT(expert().properties(id(name)), Answers(S_OK));
+        EXPECT_EQ(rig::snapshot(), before);
+    }
+}
+
+TEST_F(Deletion, ACheckReportsAnIllegalStateAnywhereInTheStorage) {
+    startLab(R"({"objects": {"OvenTemp": {"attributes": {"channelDevice": "Nobody"}}}})");
+    const Reply check = expert().remove(id("OldDev"), kCheckOnly);
+    EXPECT_THAT(check, Answers(E_FAIL));
+    EXPECT_THAT(check.text, HasSubstr(L"-229903"));
+}
+
+TEST_F(Deletion, ADependentGoesWithItsParentOrAloneUnlessDependentsAreIgnored) {
+    for (const LONG mode : {kDeleteDependents, kIgnoreDependents}) {
+        startLab(R"({"objects": {
+            "Loose": {"product": "Channel", "attributes": {"channelDevice": "Logger"}},
+            "Second": {"product": "Channel", "parent": "Warmup", "attributes": {"channelDevice": "Logger"}}}})");
+        EXPECT_THAT(expert().remove(id("Logger"), mode), Answers(S_OK));
+        EXPECT_FALSE(rig::contains("Logger"));
+        for (const char* name : {"Warmup", "OvenTemp", "Loose"}) {
+            EXPECT_EQ(rig::contains(name), mode == kIgnoreDependents) << name;
+        }
+        stop();
+    }
+}
+
+TEST_F(Deletion, ABoardLeavesItsCableWhateverCaseItIsListedIn) {
+    startLab(kOldDevOnCable);
+    EXPECT_THAT(expert().remove(id("OldDev")), Answers(S_OK));
+    EXPECT_EQ(rig::inspect("Cable1", "/attributes/cableDevices"), R"(["Dev1","Dev2"])");
+}
+
+TEST_F(Deletion, ANetworkDeviceIsReleasedFirstAndGoesEvenIfThatFails) {
+    startLab();
+    EXPECT_THAT(expert().remove(id("NetChassis")), Answers(S_OK));
+    EXPECT_THAT(rig::takeJournal(), ElementsAre("NetChassis unreserveNetworkDevice 3000"));
+
+    EXPECT_THAT(expert().remove(id("OldNet")), Answers(S_OK));
+    EXPECT_THAT(rig::takeJournal(), IsEmpty());
+    EXPECT_FALSE(rig::contains("OldNet"));
+}
+
+TEST_F(Deletion, AFailureAtAnyStepDeletesNothing) {
+    rig::loadLab(kOldDevOnCable);
+    rig::setAttribute("OvenTemp", 9500, R"("OldDev")");
+    start();
+    const ItemId board = id("OldDev");
+    ASSERT_THAT(expert().properties(board), Answers(S_OK));
+    const std::string before = rig::snapshot();
+
+    std::string lastFailed;
+    for (std::size_t nth = 1;; ++nth) {
+        const CallFault fault({.nth = nth});
+        if (expert().remove(board, kDeleteDependents).succeeded()) break;
+        ASSERT_TRUE(fault.fired());
+        lastFailed = fault.failedCall();
+        ASSERT_EQ(rig::snapshot(), before) << lastFailed;
+    }
+    EXPECT_EQ(lastFailed, "save");
+    EXPECT_FALSE(rig::contains("OldDev") || rig::contains("Warmup"));
+    EXPECT_EQ(rig::inspect("Cable1", "/attributes/cableDevices"), R"(["Dev1","Dev2"])");
+}
+
+}  // namespace
+}  // namespace host
