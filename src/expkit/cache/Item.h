@@ -35,8 +35,7 @@ public:
     /// Answers whether the name changed. `otherItem` receives the item that had to give the name up, if any.
     virtual bool rename(const std::wstring& newName, std::uint32_t flags, ItemId& otherItem) = 0;
 
-    /// Checks the bag's values for `tags` and writes nothing. `handled` gains the tags that it took charge
-    /// of.
+    /// Checks the bag's values for `tags`, and writes nothing. `handled` gains the tags it takes charge of.
     virtual void validateProperties(const PropertyBagHandle& bag, const TagVector& tags, TagSet& handled,
                                     std::wstring& message) = 0;
     virtual void applyProperties(const PropertyBagHandle& bag, const TagVector& tags, bool& applyFlag,

@@ -155,6 +155,7 @@ HRESULT ExpertAdapterBase::GetAllItemProperties(IqvSysPropertyBagCollection* bag
     return call(kNoErrorText, [&](Expert& expert) {
         std::vector<BagPtr> all;
         expert.getAllItemProperties(all);
+        // What the framework's collection answers is its own affair, and does not stop the listing.
         for (const BagPtr& bag : all) bags->Add(bag.get());
         return all.empty() ? S_FALSE : S_OK;
     });

@@ -159,9 +159,9 @@ void Handle::requestItemTags(const Bag& bag, const TagVector& tags, bool flag) c
     if (tags.empty()) throw InvalidArgException(kNoTagsRequested);
     // On Windows ULONG is a type of its own, though just as wide.
     const std::vector<ULONG> array(tags.begin(), tags.end());
-    throwIfFailed(
-        framework_->RequestItemTags(bag.bag().get(), qz::cpx::numericCast(array.size()), array.data(), flag),
-        kRequestItemTagsFailed);
+    const ULONG count = qz::cpx::numericCast(array.size());
+    const HRESULT result = framework_->RequestItemTags(bag.bag().get(), count, array.data(), flag);
+    throwIfFailed(result, kRequestItemTagsFailed);
 }
 
 void Handle::setItemU32(const Text& item, std::uint32_t value) const {
@@ -177,9 +177,9 @@ void Handle::frameworkCall12(const Text& first, const Text& second, std::uint32_
     ULONG number = 0;
     CqzBStr firstAnswer;
     CqzBStr secondAnswer;
-    throwIfFailed(framework_->Method13(first.c_str(), second.c_str(), value, &number, firstAnswer.out(),
-                                       secondAnswer.out()),
-                  kCall12Failed);
+    const HRESULT result = framework_->Method13(first.c_str(), second.c_str(), value, &number,
+                                                firstAnswer.out(), secondAnswer.out());
+    throwIfFailed(result, kCall12Failed);
     flag = number != 0;
     firstText = toWString(firstAnswer);
     secondText = toWString(secondAnswer);
@@ -187,9 +187,9 @@ void Handle::frameworkCall12(const Text& first, const Text& second, std::uint32_
 
 void Handle::applyPropertyBag(const Bag& bag, bool validateOnly, bool& flag, Text& message) const {
     Reply reply;
-    reply.deliver(
-        framework_->ApplyPropertyBag(bag.bag().get(), validateOnly, &reply.number, reply.text.out()),
-        kApplyFailed, flag, message);
+    const HRESULT result =
+        framework_->ApplyPropertyBag(bag.bag().get(), validateOnly, &reply.number, reply.text.out());
+    reply.deliver(result, kApplyFailed, flag, message);
 }
 
 void Handle::frameworkCall14(const Text& first, const Text& second, const Text& third) const {
@@ -229,8 +229,8 @@ void Handle::frameworkCall20(const Text& first, const Text& second) const {
 void Handle::frameworkCall21(const Text& item, std::uintptr_t value, std::uint32_t& number,
                              Text& message) const {
     Reply reply;
-    reply.deliver(framework_->Method26(item.c_str(), value, &reply.number, reply.text.out()), kCall21Failed,
-                  number, message);
+    const HRESULT result = framework_->Method26(item.c_str(), value, &reply.number, reply.text.out());
+    reply.deliver(result, kCall21Failed, number, message);
 }
 
 void Handle::frameworkCall22(bool flag) const {
@@ -256,8 +256,8 @@ Handle::Bag Handle::frameworkCall24(const Text& item, const Bag& bag, bool flag,
 void Handle::frameworkCall25(const Text& item, std::uint32_t value, bool& flag, Text& message) const {
     const auto extension = require<IqvSysFrameworkExtensionA>(framework_.get(), kCall25Failed);
     Reply reply;
-    reply.deliver(extension->Method34(item.c_str(), value, &reply.number, reply.text.out()), kCall25Failed,
-                  flag, message);
+    const HRESULT result = extension->Method34(item.c_str(), value, &reply.number, reply.text.out());
+    reply.deliver(result, kCall25Failed, flag, message);
 }
 
 Handle::Bags Handle::frameworkCall26(const Text& address) const {

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -130,16 +131,15 @@ private:
     template <BagValue T>
     static constexpr auto accessors() noexcept {
         using Self = PropertyBagHandle;
-        using StringSetter = void (Self::*)(std::uint32_t, const std::wstring&);
+        using Time = qz::cpx::AbsTime;
+        constexpr void (Self::*kSetString)(std::uint32_t, const std::wstring&) = &Self::setString;
         if constexpr (std::same_as<T, bool>) return std::pair(&Self::getBool, &Self::setBool);
         if constexpr (std::same_as<T, std::int32_t>) return std::pair(&Self::getLong, &Self::setLong);
         if constexpr (std::same_as<T, std::uint32_t>) return std::pair(&Self::getULong, &Self::setULong);
         if constexpr (std::same_as<T, double>) return std::pair(&Self::getDouble, &Self::setDouble);
         if constexpr (std::same_as<T, GUID>) return std::pair(&Self::getGuid, &Self::setGuid);
-        if constexpr (std::same_as<T, std::wstring>)
-            return std::pair(&Self::getString, StringSetter{&Self::setString});
-        if constexpr (std::same_as<T, qz::cpx::AbsTime>)
-            return std::pair(&Self::getTimestamp, &Self::setTimestamp);
+        if constexpr (std::same_as<T, std::wstring>) return std::pair(&Self::getString, kSetString);
+        if constexpr (std::same_as<T, Time>) return std::pair(&Self::getTimestamp, &Self::setTimestamp);
     }
 
     static void requireReadable(std::size_t index);

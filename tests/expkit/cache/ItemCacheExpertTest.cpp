@@ -103,8 +103,9 @@ TEST_F(CacheExpert, OnlyADeletionThatWasDoneInModeZeroToTwoDropsTheItem) {
         cache_.update();
         return cache_.contains(L"a");
     };
-    for (const std::int32_t mode : {-1, 0, 1, 2, 3})
+    for (const std::int32_t mode : {-1, 0, 1, 2, 3}) {
         EXPECT_EQ(survives(mode), mode == -1 || mode == 3) << mode;
+    }
 
     script_.outcome = [] { throw ItemPresentNoDeleteException(); };
     EXPECT_TRUE(survives(0));
