@@ -10,7 +10,6 @@
 namespace standin::win32 {
 namespace {
 
-constexpr UINT kWesternCodePage = 1252;
 constexpr char32_t kReplacement = 0xFFFD;
 constexpr char32_t kFirstSupplementary = 0x10000;
 constexpr char32_t kHighSurrogates = 0xD800;
@@ -39,10 +38,6 @@ constexpr std::array<Sequence, 8> kSequences{{
     {0xF1, 0xF3, 0x80, 0xBF, 4},
     {0xF4, 0xF4, 0x80, 0x8F, 4},
 }};
-
-bool isAnsi(UINT codePage) {
-    return codePage == CP_ACP || codePage == CP_THREAD_ACP || codePage == kWesternCodePage;
-}
 
 bool isAmong(char32_t unit, char32_t surrogates) {
     return (unit & ~char32_t{0x3FF}) == surrogates;
@@ -93,12 +88,10 @@ char32_t takeUtf16(std::wstring_view& text) {
     return isAmong(unit, kHighSurrogates) || isAmong(unit, kLowSurrogates) ? kReplacement : unit;
 }
 
-std::optional<std::wstring> fromUtf8(std::string_view text, bool strict) {
+std::wstring fromUtf8(std::string_view text) {
     std::wstring wide;
     while (!text.empty()) {
-        const std::optional<char32_t> taken = takeUtf8(text);
-        if (!taken && strict) return std::nullopt;
-        const char32_t point = taken.value_or(kReplacement);
+        const char32_t point = takeUtf8(text).value_or(kReplacement);
         if (point < kFirstSupplementary) {
             wide += static_cast<wchar_t>(point);
         } else {
@@ -127,7 +120,8 @@ int deliver(const std::basic_string<Char>& result, Char* out, int capacity) {
 LONG refusal(std::string_view call, UINT codePage, const void* text, int length, const void* out,
              int capacity) {
     const bool sound = text && length != 0 && capacity >= 0 && (out || capacity == 0);
-    return sound && (isAnsi(codePage) || codePage == CP_UTF8) ? injectedError(call) : ERROR_INVALID_PARAMETER;
+    const bool served = codePage == CP_ACP || codePage == CP_UTF8;
+    return sound && served ? injectedError(call) : ERROR_INVALID_PARAMETER;
 }
 
 }  // namespace
@@ -160,16 +154,14 @@ std::string toUtf8(std::wstring_view text) {
 
 using namespace standin::win32;
 
-int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int length, LPWSTR out, int capacity) {
+int MultiByteToWideChar(UINT codePage, DWORD, LPCSTR text, int length, LPWSTR out, int capacity) {
     if (const LONG error = refusal(__func__, codePage, text, length, out, capacity)) return fail<int>(error);
-    if (isAnsi(codePage)) return deliver(fromAnsi(source(text, length)), out, capacity);
-    const auto wide = fromUtf8(source(text, length), (flags & MB_ERR_INVALID_CHARS) != 0);
-    return wide ? deliver(*wide, out, capacity) : fail<int>(ERROR_NO_UNICODE_TRANSLATION);
+    return deliver((codePage == CP_ACP ? fromAnsi : fromUtf8)(source(text, length)), out, capacity);
 }
 
 int WideCharToMultiByte(UINT codePage, DWORD, LPCWSTR text, int length, LPSTR out, int capacity,
                         LPCSTR defaultCharacter, BOOL* usedDefault) {
     if (const LONG error = refusal(__func__, codePage, text, length, out, capacity)) return fail<int>(error);
     if (defaultCharacter || usedDefault) return fail<int>(ERROR_INVALID_PARAMETER);
-    return deliver((isAnsi(codePage) ? toAnsi : toUtf8)(source(text, length)), out, capacity);
+    return deliver((codePage == CP_ACP ? toAnsi : toUtf8)(source(text, length)), out, capacity);
 }

@@ -20,10 +20,10 @@ class Signal {
 public:
     Signal(bool resetsItself, bool isSet) : resetsItself_(resetsItself), isSet_(isSet) {}
 
-    void set(bool isSet) {
+    void set() {
         // Notifying under the lock lets a woken thread destroy the signal at once.
         const std::lock_guard lock(mutex_);
-        isSet_ = isSet;
+        isSet_ = true;
         changed_.notify_all();
     }
 
@@ -73,7 +73,7 @@ public:
         : thread_([entry, argument, id, returned = returned_] {
               ownThreadId = id;
               entry(argument);
-              returned->set(true);
+              returned->set();
           }) {}
 
     ~Thread() override {
@@ -103,12 +103,6 @@ Kind* as(HANDLE handle) {
 
 HANDLE handleOf(Object* object) {
     return object ? object : fail<HANDLE>(ERROR_NOT_ENOUGH_MEMORY);
-}
-
-BOOL setEvent(HANDLE handle, bool isSet) {
-    auto* event = as<Event>(handle);
-    if (event) event->signal.set(isSet);
-    return event != nullptr;
 }
 
 }  // namespace
@@ -150,11 +144,9 @@ HANDLE CreateEventA(void*, BOOL manualReset, BOOL signalled, LPCSTR name) {
 }
 
 BOOL SetEvent(HANDLE event) {
-    return setEvent(event, true);
-}
-
-BOOL ResetEvent(HANDLE event) {
-    return setEvent(event, false);
+    auto* object = as<Event>(event);
+    if (object) object->signal.set();
+    return object != nullptr;
 }
 
 DWORD WaitForSingleObject(HANDLE object, DWORD milliseconds) {

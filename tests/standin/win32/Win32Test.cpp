@@ -35,7 +35,6 @@ TEST(Win32Com, CodesAndIdentifiersHaveTheirStandardValues) {
 
     const auto words = [](const IID& iid) { return std::bit_cast<std::array<std::uint32_t, 4>>(iid); };
     EXPECT_THAT(words(IID_IUnknown), ElementsAre(0, 0, 0xC0, 0x46000000));
-    EXPECT_THAT(words(IID_IErrorInfo), ElementsAre(0x1CF2B120, 0x101B547D, 0x0008658E, 0x19D12B2B));
     EXPECT_THAT(words(IID_ISupportErrorInfo), ElementsAre(0xDF0B3D60, 0x101B548F, 0x0008658E, 0x19D12B2B));
 }
 
@@ -118,8 +117,6 @@ TEST(Win32Threads, OnlyAManualEventStaysSignalledAfterAWait) {
         SetEvent(event);
         EXPECT_EQ(WaitForSingleObject(event, 0), 0U);
         EXPECT_EQ(WaitForSingleObject(event, 0), manual ? 0U : 258U);
-        ResetEvent(event);
-        EXPECT_EQ(WaitForSingleObject(event, 0), 258U);
         EXPECT_TRUE(CloseHandle(event));
     }
     EXPECT_EQ(WaitForSingleObject(nullptr, 0), 0xFFFFFFFF);
@@ -210,7 +207,6 @@ TEST(Win32Text, MeasuresAndRefuses) {
     const auto errorOf = [](int result) { return result == 0 ? GetLastError() : 0; };
     EXPECT_EQ(errorOf(MultiByteToWideChar(CP_ACP, 0, "abc", 3, out, 2)), 122U);
     EXPECT_EQ(errorOf(MultiByteToWideChar(CP_ACP, 0, "", 0, out, 2)), 87U);
-    EXPECT_EQ(errorOf(MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, "\xFF", 1, out, 2)), 1113U);
 }
 
 TEST(Win32Time, FileTimesBecomeCalendarTimes) {
@@ -266,8 +262,9 @@ TEST(Win32Library, FindsALibrarysOwnExportsOnly) {
 /// The result of opening the key or reading the value, and the number that was read.
 std::pair<LSTATUS, DWORD> readNumber(const wchar_t* path, REGSAM view) {
     HKEY key = nullptr;
-    if (const LSTATUS error = RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, KEY_READ | view, &key))
+    if (const LSTATUS error = RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, KEY_READ | view, &key)) {
         return {error, 0};
+    }
     DWORD number = 0;
     DWORD size = sizeof number;
     const LSTATUS result =

@@ -7,8 +7,6 @@
 #define SYSTEM_API extern "C" __attribute__((visibility("default")))
 
 #define WINAPI
-#define CALLBACK
-#define NTAPI
 #define __stdcall
 #define FALSE 0
 #define TRUE 1
@@ -41,7 +39,6 @@ inline constexpr LONG ERROR_INSUFFICIENT_BUFFER = 122;
 inline constexpr LONG ERROR_MOD_NOT_FOUND = 126;
 inline constexpr LONG ERROR_PROC_NOT_FOUND = 127;
 inline constexpr LONG ERROR_MORE_DATA = 234;
-inline constexpr LONG ERROR_NO_UNICODE_TRANSLATION = 1113;
 
 SYSTEM_API DWORD GetLastError();
 SYSTEM_API void SetLastError(DWORD error);

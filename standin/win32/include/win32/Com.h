@@ -13,9 +13,6 @@ constexpr bool SUCCEEDED(HRESULT result) {
 constexpr bool FAILED(HRESULT result) {
     return result < 0;
 }
-constexpr HRESULT HRESULT_FROM_WIN32(DWORD error) {
-    return static_cast<HRESULT>(static_cast<HRESULT>(error) <= 0 ? error : 0x80070000 | (error & 0xFFFF));
-}
 
 inline constexpr HRESULT S_OK = 0;
 inline constexpr HRESULT S_FALSE = 1;
@@ -25,13 +22,8 @@ inline constexpr auto E_POINTER = static_cast<HRESULT>(0x80004003);
 inline constexpr auto E_ABORT = static_cast<HRESULT>(0x80004004);
 inline constexpr auto E_FAIL = static_cast<HRESULT>(0x80004005);
 inline constexpr auto E_UNEXPECTED = static_cast<HRESULT>(0x8000FFFF);
-inline constexpr auto E_ACCESSDENIED = static_cast<HRESULT>(0x80070005);
 inline constexpr auto E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000E);
 inline constexpr auto E_INVALIDARG = static_cast<HRESULT>(0x80070057);
-
-using VARIANT_BOOL = std::int16_t;
-inline constexpr VARIANT_BOOL VARIANT_FALSE = 0;
-inline constexpr VARIANT_BOOL VARIANT_TRUE = -1;
 
 struct GUID {
     DWORD Data1;
@@ -43,14 +35,10 @@ struct GUID {
 };
 
 using IID = GUID;
-using CLSID = GUID;
-using REFGUID = const GUID&;
 using REFIID = const IID&;
 
 // Not constexpr, because on Windows they come from a library.
-SYSTEM_API const GUID GUID_NULL;
 SYSTEM_API const IID IID_IUnknown;
-SYSTEM_API const IID IID_IErrorInfo;
 SYSTEM_API const IID IID_ISupportErrorInfo;
 
 using OLECHAR = wchar_t;

@@ -22,7 +22,6 @@ inline constexpr DWORD REG_SZ = 1;
 inline constexpr DWORD REG_EXPAND_SZ = 2;
 inline constexpr DWORD REG_BINARY = 3;
 inline constexpr DWORD REG_DWORD = 4;
-inline constexpr DWORD REG_QWORD = 11;
 
 inline constexpr DWORD REG_OPTION_VOLATILE = 1;
 

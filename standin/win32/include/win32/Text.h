@@ -4,11 +4,9 @@
 #include "Base.h"
 
 inline constexpr UINT CP_ACP = 0;
-inline constexpr UINT CP_THREAD_ACP = 3;
 inline constexpr UINT CP_UTF8 = 65001;
 
-inline constexpr DWORD MB_ERR_INVALID_CHARS = 8;
-
+/// Malformed UTF-8 becomes U+FFFD. The flags are ignored, here and below.
 SYSTEM_API int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int length, LPWSTR out,
                                    int capacity);
 

@@ -24,7 +24,6 @@ inline constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
 /// Events have no names here.
 SYSTEM_API HANDLE CreateEventA(void* security, BOOL manualReset, BOOL signalled, LPCSTR name);
 SYSTEM_API BOOL SetEvent(HANDLE event);
-SYSTEM_API BOOL ResetEvent(HANDLE event);
 SYSTEM_API DWORD WaitForSingleObject(HANDLE object, DWORD milliseconds);
 SYSTEM_API BOOL CloseHandle(HANDLE object);
 
