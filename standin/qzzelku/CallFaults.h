@@ -21,8 +21,9 @@ namespace standin {
 /// Announces a call that cannot fail: hooks see it, faults do not.
 QZZELKU_API void noteCall(std::string_view name) noexcept;
 
-/// Makes calls fail: `CallFault fault({.call = "save", .status = -200197});` or `CallFault fault({.nth =
-/// n});`
+/// Makes calls fail, chosen by name or by number:
+///     CallFault fault({.call = "save", .status = -200197});
+///     CallFault fault({.nth = n});
 class CallFault {
 public:
     struct Plan {

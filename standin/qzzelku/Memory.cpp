@@ -63,8 +63,8 @@ struct DirectAllocator {
     DirectAllocator(const DirectAllocator<U>&) noexcept {}
 
     T* allocate(std::size_t count) {
-        void* block =
-            allocateBlock(count * sizeof(T));  // NOLINT(bugprone-sizeof-expression): T may be a pointer
+        // NOLINTNEXTLINE(bugprone-sizeof-expression): T may be a pointer.
+        void* block = allocateBlock(count * sizeof(T));
         if (!block) throw std::bad_alloc();
         return static_cast<T*>(block);
     }

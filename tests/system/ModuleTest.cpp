@@ -74,19 +74,18 @@ TEST_F(ModuleVersion, ARefusalIsTracedWhenTheCheckAsksForAReport) {
     const standin::CallFault noReport({.call = "evalCheck"});
     EXPECT_EQ(compare(1, 0, 0), -50253);
 
-    const std::string source = "talmoc src/codegen/morwen/Version.cpp";
-    const std::string check = " warning: CHECK(zelkStatusIsNonfatal(status))";
-    const std::string installed = " however the installed range is 1.0.0d0 - 18.6.0f1";
-    EXPECT_THAT(log.lines(), ElementsAre(source + "(119)" + check,
-                                         source +
-                                             "(119) i0: version check failed with status = -50252. Component "
-                                             "'100%s' desires the range 19.2.1a2 - 20.0.0d1" +
-                                             installed,
-                                         source + "(107)" + check,
-                                         source +
-                                             "(107) i0: version check failed with status = -50253. The "
-                                             "calling component desires the range 0.0.0d0 - 0.0.0d1" +
-                                             installed));
+    const auto at = [](const std::string& line, const std::string& text) {
+        return "talmoc src/codegen/morwen/Version.cpp(" + line + ") " + text;
+    };
+    const auto refusal = [](const std::string& status, const std::string& wish) {
+        return "i0: version check failed with status = " + status + ". " + wish +
+               " however the installed range is 1.0.0d0 - 18.6.0f1";
+    };
+    const std::string check = "warning: CHECK(zelkStatusIsNonfatal(status))";
+    const auto named = refusal("-50252", "Component '100%s' desires the range 19.2.1a2 - 20.0.0d1");
+    const auto unnamed = refusal("-50253", "The calling component desires the range 0.0.0d0 - 0.0.0d1");
+    EXPECT_THAT(log.lines(),
+                ElementsAre(at("119", check), at("119", named), at("107", check), at("107", unnamed)));
     EXPECT_EQ(continuation.count(), 2U);
 }
 

@@ -36,8 +36,8 @@ char* WideToUtf8(const wchar_t* begin, const wchar_t* end, char* destination, ch
 
     for (const wchar_t character : std::wstring_view(begin, end)) {
         const auto [bytes, length] = encode(character);
-        if (length > static_cast<std::size_t>(destinationEnd - destination))
-            throw exception::BufferOverflow();
+        const auto room = static_cast<std::size_t>(destinationEnd - destination);
+        if (length > room) throw exception::BufferOverflow();
         destination = std::copy_n(bytes.begin(), length, destination);
     }
     return destination;
