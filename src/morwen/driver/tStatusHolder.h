@@ -57,6 +57,7 @@ Result checked(const tExpertStringResources* strings, std::wstring* text, Call&&
     } else {
         std::optional<Result> result;
         checked(strings, text, [&](tStatus2& status) { result.emplace(call(status)); });
+        // NOLINTNEXTLINE(bugprone-unchecked-optional-access): the call has filled it, or thrown.
         return std::move(result).value();
     }
 }
