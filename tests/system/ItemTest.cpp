@@ -1,10 +1,10 @@
 // Which storage objects become items, and when an item reads itself again.
 #include <cstdint>
 #include <future>
-#include <latch>
 #include <string>
 #include <vector>
 
+#include "tests/Rendezvous.h"
 #include "tests/system/SystemTest.h"
 
 namespace host {
@@ -87,11 +87,11 @@ TEST_F(Item, NoThreadSeesAnItemBeforeItsFirstRefresh) {
     const std::vector<ItemId> items = itemIds();
 
     for (const ItemId& item : items) {
-        std::latch together(kThreads);
+        tests::Rendezvous together(kThreads);
         std::vector<std::future<std::wstring>> names(kThreads);
         for (auto& name : names) {
             name = std::async(std::launch::async, [&] {
-                together.arrive_and_wait();
+                together.arriveAndWait();
                 return expert().properties(item).orThrow().get<std::wstring>(kName);
             });
         }
