@@ -38,7 +38,7 @@ private:
 template <class T>
 class tValue : public tValuePtr {
 public:
-    explicit tValue(T value = {}) noexcept { variant().template emplace<T>(std::move(value)); }
+    explicit tValue(T value = {}) { variant().template emplace<T>(std::move(value)); }
 
     T& get() { return std::get<T>(variant()); }
 };

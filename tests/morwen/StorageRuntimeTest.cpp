@@ -27,6 +27,7 @@ protected:
         EXPECT_FALSE(isLoaded());
     }
 
+    standin::RegistryFixture registry_;
     const standin::rig::Scope rig_;
     const CallHook initialized_{"qvsInitialize"}, finalized_{"qvsFinalize"};
 };
@@ -49,15 +50,14 @@ TEST_F(StorageRuntime, AllItsUsersShareOneInitialization) {
 }
 
 TEST_F(StorageRuntime, AFailedLoadIsTriedAgainWithTheRegistryAsItIsThen) {
-    standin::RegistryFixture registry;
     const wchar_t* key = LR"(Software\Halvern\Panorel)";
-    registry.setString(standin::RegistryView::kNative, key, L"SelfRegisteredQvsPath", LR"(C:\nowhere\)");
+    registry_.setString(standin::RegistryView::kNative, key, L"SelfRegisteredQvsPath", LR"(C:\nowhere\)");
     HRESULT result = S_OK;
     EXPECT_EQ(storageInitialize(), E_FAIL);
     EXPECT_FALSE(storageGetConfiguration(2112, nullptr, &result));
     EXPECT_EQ(result, E_FAIL);
 
-    registry.remove(standin::RegistryView::kNative, key, L"SelfRegisteredQvsPath");
+    registry_.remove(standin::RegistryView::kNative, key, L"SelfRegisteredQvsPath");
     EXPECT_EQ(storageInitialize(), S_OK);
     EXPECT_EQ(initialized_.count(), 1U);
     EXPECT_EQ(storageFinalize(), S_OK);
