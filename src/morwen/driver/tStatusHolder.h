@@ -28,7 +28,7 @@ public:
     }
     tStatusHolder(const tStatusHolder&) = delete;
     tStatusHolder& operator=(const tStatusHolder&) = delete;
-    ~tStatusHolder() noexcept(false);
+    ~tStatusHolder() noexcept(false);  // NOLINT(bugprone-exception-escape): that is its purpose.
 
     /// Clears the status, and says where its text is to go.
     void attach(const tExpertStringResources* strings, std::wstring* text) noexcept;
