@@ -43,6 +43,7 @@ void getLines(std::string_view call, const std::wstring& device, std::int32_t Di
         names = fullNames(found, found.state.digitalLines);
         values.clear();
         for (const DigitalLine& line : found.state.digitalLines) values.push_back(line.*field);
+        if (found.state.losesPowerUpValue && !values.empty()) values.pop_back();
     });
 }
 
@@ -138,7 +139,7 @@ void QVAPIGetSubsetPowerUpStatesWithOutputTypeStaticAO(const std::wstring&, cons
             accessNamedDevice(kCall, deviceOf(name), [&](const DeviceAccess& found) {
                 const AnalogOutput& output = findChannel(found, found.state.analogOutputs, name);
                 channels.push_back(name);
-                values.push_back(output.value);
+                if (!found.state.losesPowerUpValue || text.good()) values.push_back(output.value);
                 outputTypes.push_back(output.type);
             });
         }

@@ -30,6 +30,7 @@ struct Firmware {
     std::uint32_t state = kIdle;
     std::int32_t progress = 0;
     std::int32_t outcome = 0;
+    bool grantsSessions = true;  ///< If not, asking for one gives neither a session nor an error.
 };
 
 struct Calibration {
@@ -73,6 +74,7 @@ struct DeviceState {
     std::vector<AnalogOutput> analogOutputs;
     std::vector<DigitalLine> digitalLines;
     std::int32_t logicFamily = 0;
+    bool losesPowerUpValue = false;  ///< The power-up lists come back with one value fewer than names.
     std::optional<double> temperature;
     std::optional<std::vector<Sensor>> sensors;
     std::optional<std::vector<nQZWQJ100::tLedRecord>> leds;

@@ -100,8 +100,7 @@ public:
     }
 
     tObject* queryInterface(const tClass* interfaceClass, tStatus2& status) override {
-        return handle_.call("queryInterface", status, [&](const DeviceAccess& device) -> tObject* {
-            const DeviceState& state = device.state;
+        return handle_.recall("queryInterface", status, [&](const DeviceState& state) -> tObject* {
             const auto offers = std::to_array<std::pair<tObject*, bool>>({
                 {&readOffer_, state.readable},
                 {&writeOffer_, state.writeable},
@@ -184,9 +183,11 @@ class Factory final : public iDeviceClientFactory {
 public:
     iDeviceClient* createDeviceClient(nQZKVQ100::iStorageSession* session, const tSSGUID& device,
                                       tStatus2& status) override {
-        return deviceCall("createDeviceClient", storageOf(session), device, status, [&](const DeviceAccess&) {
-            return std::make_unique<Client>(DeviceHandle{session->storage, device}).release();
-        });
+        const auto create = [&](const DeviceAccess& found) {
+            return std::make_unique<Client>(DeviceHandle{session->storage, device, found.object.device})
+                .release();
+        };
+        return deviceCall("createDeviceClient", storageOf(session), device, status, create);
     }
 
 private:

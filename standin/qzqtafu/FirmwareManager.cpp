@@ -20,7 +20,8 @@ FirmwareManager::~FirmwareManager() {
 
 nQZWQJ100::iFirmwareSession* FirmwareManager::openSession(const std::uint32_t& flag, std::uint32_t value,
                                                           tStatus2& status) {
-    return handle_.call("openSession", status, [&](const DeviceAccess& device) {
+    return handle_.call("openSession", status, [&](const DeviceAccess& device) -> Session* {
+        if (!firmwareOf(device).grantsSessions) return nullptr;
         firmwareOf(device) = {};
         device.journal(flag, value);
         Session& session = sessions_.emplace_back(handle_);

@@ -43,6 +43,7 @@ void describe(Firmware& firmware, auto field) {
     field("state", firmware.state);
     field("progress", firmware.progress);
     field("outcome", firmware.outcome);
+    field("grantsSessions", firmware.grantsSessions);
 }
 
 void describe(Calibration& calibration, auto field) {
@@ -86,6 +87,7 @@ void describe(DeviceState& device, auto field) {
     field("analogOutputs", device.analogOutputs);
     field("digitalLines", device.digitalLines);
     field("logicFamily", device.logicFamily);
+    field("losesPowerUpValue", device.losesPowerUpValue);
     field("temperature", device.temperature);
     field("sensors", device.sensors);
     field("leds", device.leds);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -42,8 +43,8 @@ void tFirmwareAttributes::refresh() {
 
 void tFirmwareAttributes::registerTags(TagKindMap& registry) const {
     expkit::PropertyGroup(managerOffered_, version_).registerTags(registry);
-    if (isManagerOffered())
-        expkit::PropertyGroup(setting_, choices_, fileFilter_, entries_).registerTags(registry);
+    if (!isManagerOffered()) return;
+    expkit::PropertyGroup(setting_, choices_, fileFilter_, entries_).registerTags(registry);
 }
 
 void tFirmwareAttributes::fillPropertyBag(PropertyBagHandle& bag) const {
@@ -102,8 +103,8 @@ bool tFirmwareAttributes::apply(const PropertyBagHandle& bag, const TagVector& r
     auto* const client = subject_.device.client.get();
     tStatus2 read;
     const std::uint32_t current = readSetting(client, read);
-    const bool known = read.isNotFatal() || read.code == nStatus::kAttributeNotSupported;
-    const bool writes = !known || current != wanted;
+    const bool lacksSetting = client && read.code == nStatus::kAttributeNotSupported;
+    const bool writes = current != wanted || (read.isFatal() && !lacksSetting);
     if (writes) {
         checked(subject_.context.strings, &message, [&](tStatus2& status) {
             nDeviceQueries::setDeviceAttribute12225(client, wanted == kSettingOn ? 1 : 0, status);

@@ -1,7 +1,6 @@
 #include "morwen/attributes/tFirmwareSessions.h"
 
 #include <mutex>
-#include <utility>
 
 #include "morwen/driver/Decimal.h"
 #include "morwen/driver/DeviceAccess.h"
@@ -42,19 +41,25 @@ tFirmwareSessions::tFirmwareSessions(const tItemSubject& subject)
 
 void tFirmwareSessions::finish(std::uint32_t handle, tStatus2& status, auto&& operation) {
     const std::scoped_lock device(subject_.device.lock);
+    // Only the manager can close the session, so without it the session stays in the table.
+    auto* const manager =
+        nDeviceQueries::queryDeviceInterface<iDeviceFirmwareManager2>(subject_.device.client.get(), status);
+    if (!manager) return;
     iFirmwareSession* const session = subject_.context.firmwareSessions->take(handle, &status.code);
     if (!session) return;
     std::erase(openSessions_, handle);
-
-    auto* const manager =
-        nDeviceQueries::queryDeviceInterface<iDeviceFirmwareManager2>(subject_.device.client.get(), status);
     operation(*session);
-    if (manager) close(*manager, session, status);
+    close(*manager, session, status);
 }
 
 tFirmwareSessions::~tFirmwareSessions() {
-    for (const std::uint32_t handle : std::exchange(openSessions_, {})) {
-        finish(handle, tIgnoredStatus(), [](iFirmwareSession& /*session*/) {});
+    if (openSessions_.empty()) return;
+    const std::scoped_lock device(subject_.device.lock);
+    auto* const manager = nDeviceQueries::queryDeviceFirmwareManager2(subject_.device.client.get());
+    for (const std::uint32_t handle : openSessions_) {
+        tStatus2 status;
+        iFirmwareSession* const session = subject_.context.firmwareSessions->take(handle, &status.code);
+        if (session && manager) close(*manager, session, status);
     }
 }
 

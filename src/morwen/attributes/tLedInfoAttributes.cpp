@@ -67,8 +67,9 @@ std::vector<tLedEntry> readLeds(iLEDController& controller, tStatus2& status) {
 std::vector<tLedEntry> readLedValuesFromBag(const PropertyBagHandle& bag,
                                             const std::vector<tLedEntry>& current) {
     const std::int32_t count = bag.get(nTag::kLeds.count);
-    if (count < 0 || std::cmp_greater(count, current.size()))
+    if (count < 0 || std::cmp_greater(count, current.size())) {
         throw expkit::ValidationValueException(kImpossibleCount);
+    }
     return bag.getList(nTag::kLeds, current);
 }
 
@@ -106,8 +107,9 @@ void tLedInfoAttributes::validate(const PropertyBagHandle& bag, const TagVector&
     const auto current = readCurrentLeds(kNoControllerToValidate, status);
     const auto wanted = readLedValuesFromBag(bag, current);
     leds_.collectExportTags(handled, wanted.size());
-    if (status.isFatal() || wanted.size() != current.size())
+    if (status.isFatal() || wanted.size() != current.size()) {
         throw expkit::ValidationValueException(kNotTheDevicesLeds);
+    }
 }
 
 bool tLedInfoAttributes::apply(const PropertyBagHandle& bag, const TagVector& request, bool& /*applyFlag*/,
@@ -116,8 +118,9 @@ bool tLedInfoAttributes::apply(const PropertyBagHandle& bag, const TagVector& re
     const auto current =
         checked([&](tStatus2& status) { return readCurrentLeds(kNoControllerToRead, status); });
     std::vector<tLedRecord> records;
-    for (const tLedEntry& led : readLedValuesFromBag(bag, current))
+    for (const tLedEntry& led : readLedValuesFromBag(bag, current)) {
         records.push_back(parseLedName(led.name, led.state));
+    }
 
     const std::scoped_lock device(device_.lock);
     checked([&](tStatus2& status) { requireLedController(kNoControllerToWrite).setLeds(records, status); });

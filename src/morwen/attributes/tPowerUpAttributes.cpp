@@ -15,13 +15,17 @@ namespace nQZMorwen100 {
 
 using namespace nQZKVQA100;
 using expkit::dynamicIf;
-using nDeviceQueries::getClassStringAttribute;
+using nDeviceQueries::getClassBoolAttribute, nDeviceQueries::getClassStringAttribute;
 
 namespace {
 
 constexpr RaiseSite kWrongDigitalCount{"tPowerUpAttributes", 259, "Talmoc"};
 constexpr RaiseSite kWrongPullCount{"tPowerUpAttributes", 283, "Talmoc"};
 constexpr RaiseSite kWrongAnalogCount{"tPowerUpAttributes", 298, "Talmoc"};
+
+bool namesAny(const tSSGUID& productClass, tAttributeID channels) {
+    return !getClassStringAttribute(productClass, channels).empty();
+}
 
 /// Joins the driver's parallel lists into entries. Lists of unequal length count as a failed read.
 template <class Entry, class... Columns>
@@ -67,11 +71,9 @@ auto readAnalog(const std::wstring& device) {
 
 tPowerUpAttributes::tPowerUpAttributes(const tItemSubject& subject)
     : subject_(subject),
-      hasDigital_(
-          nDeviceQueries::getClassBoolAttribute(subject.productClass, nClassAttribute::kHasDigitalPowerUp)),
-      hasPulls_(!getClassStringAttribute(subject.productClass, nClassAttribute::kPullUpLines).empty()),
-      hasAnalog_(
-          !getClassStringAttribute(subject.productClass, nClassAttribute::kAnalogPowerUpChannels).empty()),
+      hasDigital_(getClassBoolAttribute(subject.productClass, nClassAttribute::kHasDigitalPowerUp)),
+      hasPulls_(namesAny(subject.productClass, nClassAttribute::kPullUpLines)),
+      hasAnalog_(namesAny(subject.productClass, nClassAttribute::kAnalogPowerUpChannels)),
       digital_(dynamicIf(hasDigital_.value())),
       logicFamily_(dynamicIf(hasDigital_.value())),
       pulls_(dynamicIf(hasPulls_.value())),

@@ -15,7 +15,8 @@
 namespace nQZMorwen100 {
 
 using namespace nDeviceAttribute;
-using nDeviceQueries::readDeviceAttribute, nDeviceQueries::writeDeviceAttribute;
+using nDeviceQueries::getClassBoolAttribute, nDeviceQueries::readDeviceAttribute,
+    nDeviceQueries::writeDeviceAttribute;
 
 namespace {
 
@@ -77,15 +78,21 @@ tPoweredSensorEntry readSensor(nQZWQJ100::iDeviceClient* client, const std::wstr
     const auto kind = readDeviceAttribute<std::int32_t>(client, kSensorPowerKind, name, status);
     const auto [low, high] = overallRange(limits, status);
     return {
-        name, enabled != 0, low, high, level, mapKindValues(kinds, status), mapKindValues({kind}, status)};
+        .name = name,
+        .enabled = enabled != 0,
+        .rangeLow = low,
+        .rangeHigh = high,
+        .level = level,
+        .kindMask = mapKindValues(kinds, status),
+        .kind = mapKindValues({kind}, status),
+    };
 }
 
 }  // namespace
 
 tPoweredSensorAttributes::tPoweredSensorAttributes(const tItemSubject& subject)
     : subject_(subject),
-      supported_(
-          nDeviceQueries::getClassBoolAttribute(subject.productClass, nClassAttribute::kHasPoweredSensors)),
+      supported_(getClassBoolAttribute(subject.productClass, nClassAttribute::kHasPoweredSensors)),
       sensors_(expkit::dynamicIf(supported_.value())) {}
 
 void tPoweredSensorAttributes::registerTags(TagKindMap& registry) const {
@@ -113,8 +120,9 @@ void tPoweredSensorAttributes::validate(const PropertyBagHandle& bag, const TagV
     const auto names =
         checked([&](tStatus2& status) { return nDeviceQueries::getPoweredSensorNames(subject_, status); });
     if (names.size() != sensors.size()) throw expkit::ValidationValueException(kWrongCount);
-    if (!std::ranges::all_of(sensors, hasKnownKind))
+    if (!std::ranges::all_of(sensors, hasKnownKind)) {
         throw expkit::ValidationValueException(kUnknownKindRequested);
+    }
 }
 
 bool tPoweredSensorAttributes::apply(const PropertyBagHandle& bag, const TagVector& request,
@@ -136,8 +144,9 @@ std::vector<tPoweredSensorEntry> tPoweredSensorAttributes::readSensors(tStatus2&
     const std::scoped_lock device(subject_.device.lock);
     std::vector<tPoweredSensorEntry> sensors;
     sensors.reserve(names.size());
-    for (const std::wstring& name : names)
+    for (const std::wstring& name : names) {
         sensors.push_back(readSensor(subject_.device.client.get(), name, status));
+    }
     return sensors;
 }
 

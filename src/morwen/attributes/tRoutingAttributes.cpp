@@ -41,6 +41,7 @@ tRoutingAttributes::tRoutingAttributes(const tItemSubject& subject)
 void tRoutingAttributes::refresh() {
     tStatus2 status;
     {
+        // The reader is gone before the device lock is taken: other parts open theirs under that lock.
         const tReader reader(subject_.context.session, status);
         if (kind_ == tRoutingKind::kByStorageName) {
             name_.set(attempt([&](tStatus2& read) { return reader.getName(subject_.object, read); }, status));

@@ -17,6 +17,9 @@
 namespace nQZMorwen100::nDeviceQueries {
 namespace {
 
+constexpr RaiseSite kNoAttributesToRead{"nDeviceQueries", 163};
+constexpr RaiseSite kNoAttributesToWrite{"nDeviceQueries", 193};
+
 struct tFactoryDeleter {
     void operator()(nQZWQJ100::iDeviceClientFactory* factory) const noexcept {
         nQZWQJ100::nDeviceClient::destroyDeviceClientFactory(factory, tIgnoredStatus());
@@ -57,7 +60,7 @@ void readDeviceValue(iDeviceClient* client, tAttributeID attribute, const std::w
     if (auto* attributes = queryDeviceAttributes(client)) {
         attributes->getAttribute(attribute, channel, value, status);
     } else {
-        setStatus(status, nStatus::kAttributeNotSupported);
+        setStatus(status, nStatus::kAttributeNotSupported, kNoAttributesToRead);
     }
 }
 
@@ -67,7 +70,7 @@ void writeDeviceValue(iDeviceClient* client, tAttributeID attribute, const std::
     if (auto* attributes = queryWriteableDeviceAttributes(client)) {
         attributes->setAttribute(attribute, channel, value, status);
     } else {
-        setStatus(status, nStatus::kAttributeNotSupported);
+        setStatus(status, nStatus::kAttributeNotSupported, kNoAttributesToWrite);
     }
 }
 

@@ -83,9 +83,8 @@ inline constexpr ListTag kLeds{
     Field{0x107C000, &tLedEntry::name, FieldUse::kOptional},
     Field{0x107D000, &tLedEntry::state},
 };
-inline constexpr Tag<std::wstring> kRoutingLibrary{
-    0x16002000};  ///< Static. The library that routes its signals.
-inline constexpr Tag<std::wstring> kRoutingName{0x16003000};  ///< Static. Its name in that library.
+inline constexpr Tag<std::wstring> kRoutingLibrary{0x16002000};  ///< Static. It routes the signals.
+inline constexpr Tag<std::wstring> kRoutingName{0x16003000};     ///< Static. Its name in that library.
 
 // What calibration the product supports. Static.
 inline constexpr Tag<bool> kSupportsSelfCalibration{0x1010000};
@@ -111,8 +110,8 @@ inline constexpr Tag<std::wstring> kNewCalibrationPassword{0x106E000};
 inline constexpr Tag<bool> kSupportsFirmwareUpdate{0x104A000};    ///< Static.
 inline constexpr Tag<std::wstring> kFirmwareVersion{0x102F000};   ///< Dynamic.
 inline constexpr Tag<std::uint32_t> kFirmwareSetting{0x108D000};  ///< Dynamic and writable. 1 off, 2 on.
-inline constexpr Tag<std::uint32_t> kFirmwareSettingChoices{
-    0x108E000};  ///< Dynamic. The settings it supports, as bits.
+/// Dynamic. The settings that it supports, as bits.
+inline constexpr Tag<std::uint32_t> kFirmwareSettingChoices{0x108E000};
 inline constexpr Tag<std::wstring> kFirmwareFileFilter{0x104B000};  ///< Static. The file names of its images.
 /// Dynamic. The firmware that the device lists.
 inline constexpr ListTag kFirmwareEntries{Tag<std::int32_t>{0x104C000}, Elements<std::wstring>{0x104D000}};
