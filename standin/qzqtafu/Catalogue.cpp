@@ -55,10 +55,13 @@ template <class Matches>
 bool collectProducts(std::vector<tSSGUID>& found, Matches matches) {
     const std::shared_lock lock(productsMutex);
     found.clear();
+    bool recognised = false;
     for (const auto& [id, product] : products) {
-        if (matches(*product)) found.push_back(id);
+        if (!matches(*product)) continue;
+        recognised = true;
+        if (!product->withdrawn) found.push_back(id);
     }
-    return !found.empty();
+    return recognised;
 }
 
 }  // namespace

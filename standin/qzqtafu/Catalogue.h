@@ -19,6 +19,7 @@ struct Product {
     std::string name;
     Family family{};
     std::uint32_t number = 0;
+    bool withdrawn = false;  ///< Its number and its type are recognised, but lead to no class.
     Attributes capabilities;
 
     // What each object of the product starts with.

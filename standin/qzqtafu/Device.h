@@ -82,8 +82,9 @@ struct DeviceState {
     std::optional<Calibration> selfCalibration;
     std::optional<ExternalCalibration> externalCalibration;
     std::optional<Network> network;
-    std::map<std::uint32_t, std::uint32_t>
-        tree;  ///< The properties of its node; without any, it has no node.
+
+    /// The properties of its node; without any, it has no node.
+    std::map<std::uint32_t, std::uint32_t> tree;
 };
 
 class Device {

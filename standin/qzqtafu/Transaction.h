@@ -54,8 +54,9 @@ private:
 
     StorageLock lock_;
     Storage& storage_;
-    std::vector<std::pair<tSSGUID, ObjectPtr>>
-        undoLog_;  ///< Each written object as it was before; null if new.
+
+    /// Each written object as it was before; null if new.
+    std::vector<std::pair<tSSGUID, ObjectPtr>> undoLog_;
 };
 
 /// A GUID that no object has had before.

@@ -15,7 +15,7 @@ namespace standin {
 
 /// Announces the call `name`, and returns the status that it is to fail with: 0 to go ahead. `usualFailure`
 /// is a failure in this call's own terms (a driver status, an HRESULT), for a test that names none. A hook
-/// may block or call back, so hold no lock.
+/// may block or call back, so hold no lock that the caller does not hold itself.
 [[nodiscard]] QZZELKU_API std::int32_t enterCall(std::string_view name, std::int32_t usualFailure) noexcept;
 
 /// Announces a call that cannot fail: hooks see it, faults do not.
@@ -48,7 +48,8 @@ private:
 };
 
 /// Counts the calls of one name (of any, if it is empty), and runs an action on the thread that enters one,
-/// under a TestWork and with no lock held. The destructor waits for actions that are still running.
+/// under a TestWork. A call through a reader or a writer holds the storage's lock, so its action cannot
+/// change the rig. The destructor waits for actions that are still running.
 class CallHook {
 public:
     QZZELKU_API explicit CallHook(std::string_view call, std::function<void()> action = {});

@@ -20,6 +20,7 @@ Product readProduct(const std::string& name, const Field& field) {
     product.name = name;
     product.family = readFamily(record.get("class"));
     readIfGiven(record, "number", product.number);
+    readIfGiven(record, "withdrawn", product.withdrawn);
 
     product.capabilities[capabilities::kCategory] = static_cast<std::int32_t>(product.family.storageClass);
     product.capabilities[capabilities::kProductType] = Text{fromUtf8(name)};
