@@ -16,7 +16,8 @@ using nQZKVQ100::tCapabilitiesAccessor;
 
 namespace {
 
-/// What one way of describing a product yields, and the tags that it is made of.
+/// What one way of describing a product yields, and the tags that it is made of. A description that the bag
+/// does not hold yields no resolution; one of an unknown product yields no classes.
 struct tResolution {
     std::vector<tSSGUID> classes;
     TagVector tags;
@@ -38,15 +39,14 @@ std::optional<tResolution> byProductNumber(const PropertyBagHandle& bag) {
     const auto product = bag.getOptional(nTag::kProductNumber);
     if (!product) return std::nullopt;
 
+    const TagVector tags{nTag::kLinkKind.id, nTag::kVendorNumber.id, nTag::kProductNumber.id};
     std::vector<tBusType> carrierKinds;
     if (*linkKind <= kMaxLinkKind) getAllowedCarrierKinds(carrierKinds, *linkKind);
     for (const tBusType carrierKind : carrierKinds) {
         std::vector<tSSGUID> classes;
-        if (tCapabilitiesAccessor::getClassIDsFromProductNumber({}, carrierKind, *vendor, *product, classes,
-                                                                tIgnoredStatus())) {
-            return tResolution{classes,
-                               {nTag::kLinkKind.id, nTag::kVendorNumber.id, nTag::kProductNumber.id}};
-        }
+        const bool found = tCapabilitiesAccessor::getClassIDsFromProductNumber(
+            {}, carrierKind, *vendor, *product, classes, tIgnoredStatus());
+        if (found) return tResolution{classes, tags};
     }
     return tResolution{};
 }
@@ -56,8 +56,8 @@ tResolution byProductType(const PropertyBagHandle& bag) {
     if (!vendor || !bag.has(nTag::kProductName)) throw expkit::PropNotExistException();
 
     const std::vector<tSSGUID> classes = getClassIDsFromProductType(bag.get(nTag::kProductName));
-    if (classes.empty() ||
-        *vendor != getClassStringAttribute(classes.front(), nClassAttribute::kVendorName, kDefaultVendorName))
+    if (classes.empty()) return {};
+    if (*vendor != getClassStringAttribute(classes.front(), nClassAttribute::kVendorName, kDefaultVendorName))
         return {};
     return {classes, {nTag::kVendorName.id, nTag::kProductName.id}};
 }

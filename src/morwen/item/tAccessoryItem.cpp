@@ -32,6 +32,12 @@ constexpr RaiseSite kNoFirmwareQuery{"tAccessoryItem", 442};
 constexpr RaiseSite kUnknownDeleteMode{"tAccessoryItem", 474};
 constexpr RaiseSite kStillAttached{"tAccessoryItem", 488};
 
+std::vector<std::wstring> tokenizeClassAttribute(const std::wstring& list) {
+    std::vector<std::wstring> tokens;
+    checked([&](tStatus2& status) { nQZJARVEL_1_0::nParseUtilities::tokenize(list, L",", tokens, status); });
+    return tokens;
+}
+
 /// The product types that fit the connector which the request names.
 std::vector<std::wstring> typesForConnector(iStorageSession* session, const PropertyBagHandle& bag) {
     const tSSGUID carrier = toStorageGuid(qz::cpx::wstringToGuid(bag.get(nTag::kParentName)));
@@ -45,13 +51,7 @@ std::vector<std::wstring> typesForConnector(iStorageSession* session, const Prop
     });
     if (position < 0 || std::cmp_greater_equal(position, connectors.size()))
         throw expkit::ValidationValueException(kNoSuchConnector);
-
-    std::vector<std::wstring> types;
-    checked([&](tStatus2& status) {
-        nQZJARVEL_1_0::nParseUtilities::tokenize(connectors[static_cast<std::size_t>(position)], L",", types,
-                                                 status);
-    });
-    return types;
+    return tokenizeClassAttribute(connectors[static_cast<std::size_t>(position)]);
 }
 
 bool isOfAnyType(const tSSGUID& productClass, const std::vector<std::wstring>& types) {
@@ -93,8 +93,8 @@ tSSGUID tAccessoryItem::chooseClass(const ItemContext& context, const std::vecto
 tSSGUID tAccessoryItem::createInSandbox(const tCreation& creation, const tSSGUID& productClass) {
     tWriter writer = creation.openSandboxWriter();
     creation.readSimulated();  // Accepted, though the accessory is simulated exactly when its device is.
-    return creation.save(writer, creation.createModule(writer, productClass, kProductDoesNotFit),
-                         kProductNotServed);
+    const tSSGUID object = creation.createModule(writer, productClass, kProductDoesNotFit);
+    return creation.save(writer, object, kProductNotServed);
 }
 
 void tAccessoryItem::deleteItem(std::int32_t mode, bool& flag, std::wstring& message) {

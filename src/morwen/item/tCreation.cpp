@@ -38,7 +38,8 @@ struct tLastingName {
     std::wstring name;
 };
 
-/// The other writable properties reach a device, another system or the real storage, whatever the session.
+/// What a validation may apply. The other writable properties reach a device, another system or the real
+/// storage, whatever the session.
 bool isAppliedInTheSandbox(std::uint32_t tag) {
     return touches({tag}, nTag::kName, nTag::kParentName, nTag::kSlot, nTag::kYarvoCables,
                    nTag::kAccessorySetting, nTag::kAccessoryValues);

@@ -47,7 +47,8 @@ public:
     }
 
     /// `sources` is the new object, followed by those that came with it. A creation answers the object's
-    /// identifier in the storage; a validation only asks whether the storage would take them.
+    /// identifier in the storage; a validation only asks whether the storage would take them, and answers
+    /// none.
     ItemId finish(const std::vector<tSSGUID>& sources);
 
 private:
