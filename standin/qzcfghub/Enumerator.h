@@ -33,7 +33,7 @@ public:
     Enumerator(List list, std::size_t position) : list_(std::move(list)), position_(position) {}
 
     HRESULT STDMETHODCALLTYPE Next(ULONG count, Element* elements, ULONG* fetched) override {
-        noteCall("Next");
+        if (const HRESULT fault = enterCall("Next", E_FAIL)) return fault;
         if (!elements || (count != 1 && !fetched)) return E_POINTER;
         ULONG done = 0;
         for (; done < count && position_ < list_.size(); ++done, ++position_) {

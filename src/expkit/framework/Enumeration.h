@@ -1,5 +1,5 @@
-// Reads the framework's enumerators to their end, which is the first answer other than S_OK. A null
-// enumerator is an empty list.
+// Reads the framework's enumerators to their end. A null enumerator is an empty list. One that fails throws
+// HResultException, so that a part of a list is never taken for the whole.
 #pragma once
 
 #include <string>

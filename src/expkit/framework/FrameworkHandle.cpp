@@ -281,8 +281,8 @@ void Handle::importItems(const Text& name, const Bags& bags, const Bags* moreBag
         name.c_str(), list.get(), secondList.get(), value, qz::cpx::numericCast(entries.size()),
         entries.empty() ? nullptr : entries.data(), flag, &number, objects.out());
 
-    results = readObjects(objects.get());
     inOutFlag = number != 0;
+    results = readObjects(objects.get());
     if (FAILED(result)) throw ImportException(result, kImportFailed, results);
 }
 

@@ -188,8 +188,8 @@ void getAllowedCarrierKinds(std::vector<tBusType>& carrierKinds, std::uint32_t l
         if (rule.link == link) carrierKinds.push_back(rule.carrier);
     }
     if (carrierKinds.size() == before) {
-        throw expkit::ValidationValueException(link < tLinkKind::kNetwork ? kRetiredLinkKind
-                                                                          : kUnusedLinkKind);
+        const RaiseSite site = link < tLinkKind::kNetwork ? kRetiredLinkKind : kUnusedLinkKind;
+        throw expkit::ValidationValueException(site);
     }
 }
 

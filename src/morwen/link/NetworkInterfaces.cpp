@@ -67,9 +67,20 @@ std::optional<std::size_t> findInterface(const PropertyBagHandle& bag, const std
     return std::nullopt;
 }
 
+void copyNetworkModeProperties(const PropertyBagHandle& bag, const TagVector& request,
+                               PropertyBagHandle& remote) {
+    copySettings(kSystemSettings, 0, bag, request, remote);
+}
+
+void copyIndexedNetworkProperties(const PropertyBagHandle& bag, const TagVector& request,
+                                  PropertyBagHandle& remote) {
+    const auto index = findInterface(bag, remote.get(nRemoteTag::kInterfaceName));
+    if (index) copySettings(kInterfaceSettings, *index, bag, request, remote);
+}
+
 }  // namespace
 
-tNetworkInterfaceRecord readNetworkInterface(const PropertyBagHandle& remote) {
+tNetworkInterfaceRecord fromRemoteBag(const PropertyBagHandle& remote) {
     using namespace nRemoteTag;
     const auto orZero = [&](Tag<std::uint32_t> tag) { return remote.getOptional(tag).value_or(0); };
 
@@ -100,21 +111,16 @@ tNetworkInterfaceRecord readNetworkInterface(const PropertyBagHandle& remote) {
 }
 
 bool nDeviceQueries::isSettableNetworkTag(std::uint32_t tag) noexcept {
+    const auto isAmong = [tag](const auto&... settings) { return (settings.local.covers(tag) || ...); };
     return nTag::kHostName.covers(tag) || nTag::kSystemText2.covers(tag) ||
-           std::apply([&](const auto&... each) { return (each.local.covers(tag) || ...); },
-                      kInterfaceSettings);
+           std::apply(isAmong, kInterfaceSettings);
 }
 
 void nDeviceQueries::copyNetworkProperties(const PropertyBagHandle& bag, const TagVector& request,
                                            PropertyBagHandle& remote) {
     const auto kind = remote.getOptional(nRemoteTag::kItemKind);
-    if (kind == nRemoteTag::kItemKindSystem) {
-        copySettings(kSystemSettings, 0, bag, request, remote);
-    } else if (kind == nRemoteTag::kItemKindInterface) {
-        if (const auto index = findInterface(bag, remote.get(nRemoteTag::kInterfaceName))) {
-            copySettings(kInterfaceSettings, *index, bag, request, remote);
-        }
-    }
+    if (kind == nRemoteTag::kItemKindSystem) copyNetworkModeProperties(bag, request, remote);
+    if (kind == nRemoteTag::kItemKindInterface) copyIndexedNetworkProperties(bag, request, remote);
 }
 
 }  // namespace nQZMorwen100

@@ -9,7 +9,7 @@
 namespace nQZMorwen100 {
 
 /// Reads one interface from the bag that the device's system serves for it.
-tNetworkInterfaceRecord readNetworkInterface(const PropertyBagHandle& remote);
+tNetworkInterfaceRecord fromRemoteBag(const PropertyBagHandle& remote);
 
 namespace nDeviceQueries {
 

@@ -55,8 +55,9 @@ bool tNetworkLinkChild::update(const TagVector& request) {
     for (const PropertyBagHandle& remote : readRemoteSettings()) {
         const auto kind = remote.getOptional(nRemoteTag::kItemKind);
         if (wantsSystem && kind == nRemoteTag::kItemKindSystem) changed |= storeSystemSettings(remote);
-        if (wantsInterfaces && kind == nRemoteTag::kItemKindInterface)
-            interfaces.push_back(readNetworkInterface(remote));
+        if (wantsInterfaces && kind == nRemoteTag::kItemKindInterface) {
+            interfaces.push_back(fromRemoteBag(remote));
+        }
     }
     if (wantsInterfaces) {
         const std::scoped_lock guard(lock_);
@@ -86,6 +87,7 @@ bool tNetworkLinkChild::apply(const PropertyBagHandle& bag, const TagVector& req
         nDeviceQueries::applyNetworkLinkProperties(framework, bag.clone(), settable, applyFlag, status);
     });
 
+    // A bag that changes only an address need not carry these.
     auto hostName = bag.getOptional(nTag::kHostName);
     auto systemText2 = bag.getOptional(nTag::kSystemText2);
     const std::scoped_lock guard(lock_);

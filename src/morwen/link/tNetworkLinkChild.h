@@ -40,12 +40,12 @@ private:
     const tItemSubject& subject_;
     const bool isSimulated_;
     const bool isLive_;
+    const Mode liveOnly_ = expkit::staticIf(isLive_);
     const tKindProperty<> kind_{tLinkKind::kNetwork};
     const expkit::ConstantItemProperty<nTag::kHasLiveSettings> hasLiveSettings_{isLive_};
     const expkit::ConstantItemProperty<nTag::kHasLiveInterfaces> hasLiveInterfaces_{isLive_};
-    const expkit::ConstantItemProperty<nTag::kOffersLiveModes> offersLiveModes_{true,
-                                                                                expkit::staticIf(isLive_)};
-    const expkit::ConstantItemProperty<nTag::kLiveModes> liveModes_{{0, 2}, expkit::staticIf(isLive_)};
+    const expkit::ConstantItemProperty<nTag::kOffersLiveModes> offersLiveModes_{true, liveOnly_};
+    const expkit::ConstantItemProperty<nTag::kLiveModes> liveModes_{{0, 2}, liveOnly_};
     const expkit::ConstantItemProperty<nTag::kNetworkFlag> networkFlag_{false};
 
     mutable tFastMutex lock_;  ///< Guards the members below. Never held while the network is waited for.

@@ -20,7 +20,8 @@
 
 namespace nQZMorwen100 {
 
-using nDeviceQueries::getClassU32Attribute;
+using nDeviceQueries::getClassI32Attribute, nDeviceQueries::getClassU32Attribute;
+using nStorageAttribute::kPxiChassis, nStorageAttribute::kPxiSlot;
 
 namespace {
 
@@ -66,8 +67,7 @@ std::uint32_t parseChassisName(const std::wstring& name, tStatus2& status) noexc
 
 tPCIPXILinkChild::tPCIPXILinkChild(const tItemSubject& subject)
     : subject_(subject),
-      cableCapability_(
-          nDeviceQueries::getClassI32Attribute(subject.productClass, nClassAttribute::kCableCapability)),
+      cableCapability_(getClassI32Attribute(subject.productClass, nClassAttribute::kCableCapability)),
       isSimulated_(nDeviceQueries::isSimulated(subject.context.session, subject.object)),
       slotsUsed_(static_cast<std::int32_t>(getClassU32Attribute(
           subject.productClass, nClassAttribute::kBoardSlotSpan, static_cast<std::uint32_t>(kUnknown)))),
@@ -79,10 +79,9 @@ void tPCIPXILinkChild::refresh() {
 
     const tSSGUID& board = subject_.object;
     const tReader reader(subject_.context.session, tIgnoredStatus());
-    const std::uint32_t chassis =
-        reader.getAttributeU32(board, nStorageAttribute::kPxiChassis, tIgnoredStatus());
+    const std::uint32_t chassis = reader.getAttributeU32(board, kPxiChassis, tIgnoredStatus());
     chassis_.set(chassis == 0 ? std::wstring() : std::wstring(kChassisPrefix) + std::to_wstring(chassis));
-    slot_.set(unlessZero(reader.getAttributeU32(board, nStorageAttribute::kPxiSlot, tIgnoredStatus())));
+    slot_.set(unlessZero(reader.getAttributeU32(board, kPxiSlot, tIgnoredStatus())));
     if (cables_.isOffered()) {
         cables_.set(std::vector{
             tYARVOCableLink{kFirstCableNumber, getConnectedYARVOCable(reader, board, tIgnoredStatus())}});
@@ -129,12 +128,12 @@ void tPCIPXILinkChild::validate(const PropertyBagHandle& bag, const TagVector& r
     };
     if (chassis_.isRequested(request)) {
         if (!isSimulated_) throw expkit::ValidationValueException(kChassisOfRealBoard);
-        tryPlace(nStorageAttribute::kPxiChassis, requestedChassis(bag));
+        tryPlace(kPxiChassis, requestedChassis(bag));
         chassis_.collectExportTags(handled);
     }
     if (slot_.isRequested(request)) {
         if (!isSimulated_) throw expkit::ValidationValueException(kSlotOfRealBoard);
-        tryPlace(nStorageAttribute::kPxiSlot, requestedSlot(bag));
+        tryPlace(kPxiSlot, requestedSlot(bag));
         slot_.collectExportTags(handled);
     }
 }
@@ -143,11 +142,10 @@ bool tPCIPXILinkChild::apply(const PropertyBagHandle& bag, const TagVector& requ
                              std::wstring& message) {
     tWriter writer = openWriter(subject_.context.session);
     if (holds(request, kCableTag)) writeCable(writer, bag.get(kCableTag));
-    if (chassis_.isRequested(request))
-        writePlace(writer, nStorageAttribute::kPxiChassis, requestedChassis(bag));
-    if (slot_.isRequested(request)) writePlace(writer, nStorageAttribute::kPxiSlot, requestedSlot(bag));
+    if (chassis_.isRequested(request)) writePlace(writer, kPxiChassis, requestedChassis(bag));
+    if (slot_.isRequested(request)) writePlace(writer, kPxiSlot, requestedSlot(bag));
     saveWrites(writer, subject_.context, message);
-    return false;  // The storage's own change event reports it.
+    return false;  // The storage's change events report the new place of a board.
 }
 
 bool tPCIPXILinkChild::writeCable(tWriter& writer, const std::wstring& cable) const {
@@ -157,15 +155,12 @@ bool tPCIPXILinkChild::writeCable(tWriter& writer, const std::wstring& cable) co
     // The board's own cable in other letter case is still its own; to leave it might delete it.
     if (qz::cpx::compareNoCase(current, cable) == 0) return false;
 
-    if (!current.empty()) {
-        checked(
-            [&](tStatus2& status) { disconnectFromYARVOCable(writer, board, fromItemId(current), status); });
-    }
-    if (!cable.empty()) {
-        checked([&](tStatus2& status) {
-            connectToYARVOCable(writer, board, isSimulated_, fromItemId(cable), status);
-        });
-    }
+    checked([&](tStatus2& status) {
+        if (!current.empty()) disconnectFromYARVOCable(writer, board, fromItemId(current), status);
+    });
+    checked([&](tStatus2& status) {
+        if (!cable.empty()) connectToYARVOCable(writer, board, isSimulated_, fromItemId(cable), status);
+    });
     return true;
 }
 

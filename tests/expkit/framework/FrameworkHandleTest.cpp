@@ -31,6 +31,16 @@ struct Callback final : FrameworkCallback {
     std::function<void(std::uint32_t, const Names&)> react;
 };
 
+class BrokenNames : public IqvSysEnumStringList, public CQZComObjectRootEx<> {
+public:
+    using Interfaces = InterfaceMap<IqvSysEnumStringList>;
+
+    HRESULT STDMETHODCALLTYPE Next(ULONG, BSTR*, ULONG*) override { return E_ABORT; }
+    HRESULT STDMETHODCALLTYPE Skip(ULONG) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Reset() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Clone(IqvSysEnumStringList**) override { return E_NOTIMPL; }
+};
+
 class FrameworkClient : public testing::Test {
 protected:
     struct Operation {
@@ -172,6 +182,18 @@ TEST_F(FrameworkClient, NullOutputsAreEmptyListsAndTextsButNoBag) {
     text_ = L"stale";
     handle_.applyPropertyBag(bag_, false, flag_, text_);
     EXPECT_EQ(outputs(), L"");
+}
+
+TEST_F(FrameworkClient, AListThatBreaksOffIsAFailureAndNotAShorterList) {
+    framework_.listEnding = E_ABORT;
+    EXPECT_THAT([&] { handle_.getPropertyBags(L"a"); }, Raises(0x80004004));
+    EXPECT_THAT([&] { handle_.getObjects(L"a"); }, Raises(0x80004004));
+    EXPECT_THAT([&] { import(nullptr, {}); }, Raises(0x80004004));
+
+    handle_.registerNotificationHandler(L"a", callback_);
+    callback_.react = [](auto&&...) { ADD_FAILURE() << "told of a list that could not be read"; };
+    const auto names = makeComObject<BrokenNames>();
+    EXPECT_EQ(framework_.handler->Notify(framework_.context, 3, names.get()), hr(0x80004004));
 }
 
 TEST_F(FrameworkClient, ARequestForNoTagsNeverReachesTheFramework) {

@@ -31,8 +31,10 @@ class MixedObjects : public IqvSysEnumObject, public CQZComObjectRootEx<> {
 public:
     using Interfaces = InterfaceMap<IqvSysEnumObject>;
 
+    explicit MixedObjects(HRESULT ending) : ending_(ending) {}
+
     HRESULT STDMETHODCALLTYPE Next(ULONG, IUnknown** object, ULONG*) override {
-        if (next_ == objects_.size()) return S_FALSE;
+        if (next_ == objects_.size()) return ending_;
         *object = objects_[next_++].detach();
         return S_OK;
     }
@@ -44,6 +46,7 @@ private:
     std::vector<ComPtr<IUnknown>> objects_{bagNamed(L"x").bag(), CqvSysEnumPropertyTagsSTL::create({}),
                                            bagNamed(L"y").bag()};
     std::size_t next_ = 0;
+    HRESULT ending_;
 };
 
 /// Keeps only the names of the bags that are added.
@@ -83,6 +86,7 @@ public:
     };
 
     HRESULT result = S_OK;
+    HRESULT listEnding = S_FALSE;  ///< What a list of objects answers after its last.
     bool extended = true;
     bool fillsOutputs = true;
     std::wstring calls;
@@ -169,7 +173,7 @@ private:
         if (fillsOutputs) *bag = ComPtr(bagNamed(L"from" + std::to_wstring(slot_)).bag()).detach();
     }
     void take(Objects objects) {
-        if (fillsOutputs) *objects = makeComObject<MixedObjects>().detach();
+        if (fillsOutputs) *objects = makeComObject<MixedObjects>(listEnding).detach();
     }
     void take(IqvSysEnumStringList** texts) {
         if (fillsOutputs) *texts = CqvSysEnumItemNamesSTL::create({L"t", L"s"}).detach();
