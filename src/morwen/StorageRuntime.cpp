@@ -20,11 +20,19 @@ constexpr std::uint32_t kSaturatedCount = 1'000'000;
 /// Plain handles, because no library may be freed by a static destructor: that runs under the system's
 /// loader lock.
 struct tLoadedRuntime {
+    tStorageRegistration registration;
+
     HMODULE library = nullptr;
-    HMODULE utilities = nullptr;
     decltype(&qvsInitialize) initialize = nullptr;
     decltype(&qvsFinalize) finalize = nullptr;
     decltype(&qvsGetConfiguration) getConfiguration = nullptr;
+    decltype(&qvsGetConfigurationEx) getConfigurationEx = nullptr;
+
+    HMODULE utilities = nullptr;
+    decltype(&qvsU32ToString) u32ToString = nullptr;
+    decltype(&qvsGuidFromString) guidFromString = nullptr;
+    decltype(&qvsGuidToString) guidToString = nullptr;
+    decltype(&qvsFree) free = nullptr;
 };
 
 nQZVOSK000::tFastMutex runtimeLock;  ///< Guards the three below.
@@ -43,24 +51,29 @@ tLibrary loadLibrary(const std::wstring& path) noexcept {
 }
 
 template <class Function>
-void resolve(Function*& entryPoint, const char* name) noexcept {
+void resolve(Function*& entryPoint, HMODULE library, const char* name) noexcept {
     // Every function type converts through this one without a warning.
     using tAnyFunction = void (*)();
-    entryPoint =
-        reinterpret_cast<Function*>(reinterpret_cast<tAnyFunction>(GetProcAddress(runtime.library, name)));
+    entryPoint = reinterpret_cast<Function*>(reinterpret_cast<tAnyFunction>(GetProcAddress(library, name)));
 }
 
 HRESULT loadLibraries() {
-    const std::wstring directory = readStorageRegistry();
+    const tStorageRegistration registration = readStorageRegistry();
+    const std::wstring directory = registration.directory();
     if (directory.empty()) return E_FAIL;
     tLibrary library = loadLibrary(directory + L"qvs.dll");
     tLibrary utilities = loadLibrary(directory + L"qvsutils.dll");
     if (!library || !utilities) return E_FAIL;
 
-    runtime = {.library = library.release(), .utilities = utilities.release()};
-    resolve(runtime.initialize, "qvsInitialize");
-    resolve(runtime.finalize, "qvsFinalize");
-    resolve(runtime.getConfiguration, "qvsGetConfiguration");
+    runtime = {.registration = registration, .library = library.release(), .utilities = utilities.release()};
+    resolve(runtime.getConfiguration, runtime.library, "qvsGetConfiguration");
+    resolve(runtime.getConfigurationEx, runtime.library, "qvsGetConfigurationEx");
+    resolve(runtime.initialize, runtime.library, "qvsInitialize");
+    resolve(runtime.finalize, runtime.library, "qvsFinalize");
+    resolve(runtime.u32ToString, runtime.utilities, "qvsU32ToString");
+    resolve(runtime.guidFromString, runtime.utilities, "qvsGuidFromString");
+    resolve(runtime.guidToString, runtime.utilities, "qvsGuidToString");
+    resolve(runtime.free, runtime.utilities, "qvsFree");
     return S_OK;
 }
 

@@ -41,8 +41,22 @@ TEST(StorageRegistry, PrefersTheRuntimesOwnPathAndThenTheSelfRegisteredOne) {
     for (const auto& [values, directory] : cases) {
         standin::RegistryFixture registry;
         for (const auto& [view, name, text] : values) registry.setString(view, kKey, name, text);
-        EXPECT_EQ(readStorageRegistry(), directory);
+        EXPECT_EQ(readStorageRegistry().directory(), directory);
     }
+}
+
+TEST(StorageRegistry, AnInstallationWithoutAPathTakesAllItsTextsFromTheNextInLine) {
+    standin::RegistryFixture registry;
+    registry.setString(kNative, kKey, L"CurrentPath", L"path");
+    registry.setString(k32Bit, kKey, L"CurrentVersion", L"7.1");
+    registry.setString(kNative, kKey, L"Command", L"run");
+    registry.setString(kNative, kKey, L"SelfRegisteredVersion", L"has no path");
+    registry.setString(kNative, kKey, L"CurrentQvsVersion", L"has no path");
+
+    const tStorageRegistration found = readStorageRegistry();
+    EXPECT_STREQ(found.selfRegisteredProduct.command.narrow.data(), "run");
+    EXPECT_STREQ(found.currentRuntime.version.narrow.data(), "7.1");
+    EXPECT_STREQ(found.selfRegisteredRuntime.version.wide.data(), L"7.1");
 }
 
 TEST(StorageRegistry, ATextThatIsTooLongOrNoStringCountsAsUnread) {
@@ -51,7 +65,7 @@ TEST(StorageRegistry, ATextThatIsTooLongOrNoStringCountsAsUnread) {
     const auto directoryWith = [&](DWORD type, const std::wstring& characters) {
         registry.setBytes(kNative, kKey, L"SelfRegisteredQvsPath", type,
                           std::as_bytes(std::span(characters)));
-        return readStorageRegistry();
+        return readStorageRegistry().directory();
     };
     const std::wstring longest(259, L'x');
 

@@ -10,6 +10,7 @@
 
 #include "morwen/driver/DeviceAccess.h"
 #include "morwen/driver/DeviceAttributes.h"
+#include "morwen/driver/StatusAdapters.h"
 #include "morwen/driver/StorageClasses.h"
 #include "morwen/driver/nDeviceQueries.h"
 #include "qzqtafu/Calibration.h"
@@ -43,12 +44,12 @@ std::wstring formatSerialNumber(std::uint32_t number) {
 }
 
 double readStorageTemperature(const std::wstring& deviceName, tStatus2& status) {
-    tStatus2 read = status;
+    nStatus::tStatus2Adapter read(status);
     double temperature = kNaN;
-    nQZKVQA100::get223B({}, deviceName, temperature, read);
-    if (read.code == nStatus::kNoValueAvailable) return kNaN;
-    nStatus::mergeStatus2(read, status);
-    return temperature;
+    nQZKVQA100::get223B({}, deviceName, temperature, read.status());
+    if (read.status().code != nStatus::kNoValueAvailable) return temperature;
+    read.status().clear();
+    return kNaN;
 }
 
 std::wstring makeSensorName(const tTempSensorInfo& sensor, tStatus2& status) {

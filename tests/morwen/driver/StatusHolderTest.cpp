@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "morwen/driver/StatusAdapters.h"
 #include "morwen/driver/tExpertStringResources.h"
 #include "morwen/driver/tStatusHolder.h"
 #include "tests/morwen/driver/Statuses.h"
@@ -24,6 +25,19 @@ TEST(StatusHolder, MergingKeepsTheFirstOfTheWorstWithItsPlace) {
         EXPECT_EQ(merged.code, taken ? source : destination);
         EXPECT_STREQ(merged.getFile(), taken ? "New" : "Old") << source << " into " << destination;
     }
+}
+
+TEST(StatusHolder, AnAdapterLendsThePayloadsStatusAndBringsAWorseOneBack) {
+    qzerr::Status payload;
+    qzerr::setErrorCodeAndLocation(payload, 7, {"Old", 1});
+    {
+        nStatus::tErrorDataAdapter adapter(payload);
+        EXPECT_EQ(adapter.status().code, 7);
+        EXPECT_STREQ(adapter.status().getFile(), "Old");
+        setStatus(adapter.status(), -5, {"New", 2});
+    }
+    EXPECT_EQ(payload.code, -5);
+    EXPECT_THAT(payload.json, HasSubstr(R"("file":"New","line":2)"));
 }
 
 TEST(StatusHolder, WordsAWarningAndThrowsAnErrorWithItsPlace) {
