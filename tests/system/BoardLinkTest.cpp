@@ -91,6 +91,16 @@ TEST_F(BoardLink, ABoardMovesBetweenCablesAndACableGoesWithItsLastBoard) {
     EXPECT_FALSE(rig::contains("Cable1"));
 }
 
+TEST_F(BoardLink, AChangedCableIsAnnouncedAsAChangeOfItsBoards) {
+    startLab();
+    expectPublished("Dev2", {{kCable, id("Cable1")}});
+    rig::setAttribute("Cable1", 9543, R"(["Dev1"])");
+
+    ASSERT_TRUE(sink().waitFor(Change::kChanged, id("Dev2")));
+    EXPECT_THAT(sink().take(), testing::Each(testing::Field(&Notification::change, Change::kChanged)));
+    expectPublished("Dev2", {{kCable, L""}});
+}
+
 TEST_F(BoardLink, AskingForItsOwnCableInAnyLetterCaseChangesNothing) {
     startLab(R"({"objects": {"Cable1": {"attributes": {"cableDevices": ["Dev1"]}}}})");
     std::wstring lowerCase = id("Cable1");
