@@ -119,7 +119,8 @@ HRESULT CqvDynamicPropertyBag::SetGuid(ULONG tag, const GUID& value) noexcept {
 }
 
 HRESULT CqvDynamicPropertyBag::SetString(ULONG tag, const wchar_t* value) noexcept {
-    return set(tag, value);
+    const std::scoped_lock lock(lock_);
+    return barrier([&] { return table_.setText(tag, value) ? S_OK : QVSYS_E_TYPE_MISMATCH; });
 }
 
 HRESULT CqvDynamicPropertyBag::SetLocalTime(ULONG /*tag*/, const qvSysAttrLocalTime& /*value*/) noexcept {
@@ -155,9 +156,9 @@ HRESULT CqvDynamicPropertyBag::GetString(ULONG tag, BSTR* value) noexcept {
     *value = nullptr;
     const std::scoped_lock lock(lock_);  // The text is the table's until it has been copied.
     return barrier([&] {
-        const wchar_t* stored = nullptr;
+        StoredText stored{};
         const HRESULT result = get(tag, &stored);
-        *value = CqzBStr(stored).detach();
+        *value = CqzBStr(table_.text(stored)).detach();
         return result;
     });
 }
@@ -177,9 +178,7 @@ HRESULT CqvDynamicPropertyBag::Clone(IqvSysPropertyBag** clone) noexcept {
     const std::scoped_lock lock(lock_);
     return barrier([&] {
         auto copy = makeComObject<CqvDynamicPropertyBag>();
-        for (const Entry& entry : table_.entries()) {
-            if (!copy->table_.set(entry.tag, entry.value)) return E_FAIL;
-        }
+        copy->table_ = table_;
         clearMarks(copy->table_);
         *clone = copy.detach();
         return S_OK;

@@ -2,6 +2,7 @@
 #include <array>
 #include <bit>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -133,6 +134,29 @@ TEST_F(Bag, NullAndEmptyStringsStayApart) {
     EXPECT_EQ(text.get(), nullptr);
 }
 
+TEST_F(Bag, ReplacingAndRemovingStringsLeavesTheOthersAloneAndTakesNoMoreMemory) {
+    const std::wstring longText(1'000, L'x');
+    const auto edit = [&] {
+        bag_->SetString(1, L"first");
+        bag_->SetString(2, nullptr);
+        bag_->SetString(3, L"third");
+        bag_->SetString(4, L"fourth");
+        bag_->SetString(1, longText.c_str());
+        bag_->RemoveProperty(3);
+        bag_->SetString(2, L"second");
+        bag_->SetString(5, longText.c_str());
+    };
+    bag_->SetLong(5, 5);
+    edit();
+    EXPECT_THAT((std::array{handle_.getString(1), handle_.getString(2), handle_.getString(4)}),
+                ElementsAre(longText, L"second", L"fourth"));
+
+    edit();
+    const standin::AllocationWatch watch;
+    for (int round = 0; round < 100; ++round) edit();
+    EXPECT_EQ(watch.totals().liveBytes, 0U);
+}
+
 TEST_F(Bag, ATimestampReadsAsALocalTimeButIsNotSetAsOne) {
     const auto localTimeOf = [&](qz::cpx::AbsTime time) {
         handle_.setTimestamp(1, time);
@@ -232,16 +256,20 @@ TEST_F(Bag, ASetOrAListThatRunsOutOfMemoryIsReportedAndChangesNothing) {
 TEST_F(Bag, AStringThatCannotBeCopiedIsReportedAndChangesNothing) {
     bag_->SetString(1, L"old");
     bag_->ClearModified();
-    CqzBStr text;
+    const std::wstring longText(10'000, L'x');
     std::optional<standin::AllocationFault> fault(std::in_place, 1, true);
-    const std::array results{bag_->SetString(1, L"new"), bag_->GetString(1, text.out())};
-    const bool fired = fault->fired();
+    const HRESULT setResult = bag_->SetString(1, longText.c_str());
     fault.reset();
-    if (!fired) GTEST_SKIP() << "this platform's BSTRs cannot be made to fail";
-
-    EXPECT_THAT(results, testing::Each(hr(0x8007000E)));
+    EXPECT_EQ(setResult, hr(0x8007000E));
     EXPECT_THAT(handle_.modifiedTags(), IsEmpty());
     EXPECT_EQ(handle_.getString(1), L"old");
+
+    CqzBStr text;
+    fault.emplace(1, true);
+    const HRESULT getResult = bag_->GetString(1, text.out());
+    const bool fired = fault->fired();  // Not every platform's BSTRs can be made to fail.
+    fault.reset();
+    EXPECT_EQ(getResult, fired ? hr(0x8007000E) : S_OK);
 }
 
 TEST_F(Bag, EachUnlockNeedsALock) {
