@@ -105,12 +105,27 @@ HANDLE handleOf(Object* object) {
     return object ? object : fail<HANDLE>(ERROR_NOT_ENOUGH_MEMORY);
 }
 
+std::atomic_ref<pthread_t> ownerOf(CRITICAL_SECTION* section) {
+    return std::atomic_ref(section->owner);
+}
+
+bool isOurs(CRITICAL_SECTION* section) {
+    return ownerOf(section).load(std::memory_order_relaxed) == pthread_self();
+}
+
+void addHold(CRITICAL_SECTION* section) {
+    if (section->holds++ == 0) ownerOf(section).store(pthread_self(), std::memory_order_relaxed);
+}
+
 }  // namespace
 
+// The platform's critical section spins for a moment before it sleeps. No mutex does that and is re-entrant
+// too, so the holds are counted here.
 void InitializeCriticalSection(CRITICAL_SECTION* section) {
+    *section = {};
     pthread_mutexattr_t attributes;
     pthread_mutexattr_init(&attributes);
-    pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_RECURSIVE);
+    pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_ADAPTIVE_NP);
     pthread_mutex_init(&section->mutex, &attributes);
     pthread_mutexattr_destroy(&attributes);
 }
@@ -126,14 +141,19 @@ void DeleteCriticalSection(CRITICAL_SECTION* section) {
 }
 
 void EnterCriticalSection(CRITICAL_SECTION* section) {
-    pthread_mutex_lock(&section->mutex);
+    if (!isOurs(section)) pthread_mutex_lock(&section->mutex);
+    addHold(section);
 }
 
 BOOL TryEnterCriticalSection(CRITICAL_SECTION* section) {
-    return pthread_mutex_trylock(&section->mutex) == 0;
+    if (!isOurs(section) && pthread_mutex_trylock(&section->mutex) != 0) return FALSE;
+    addHold(section);
+    return TRUE;
 }
 
 void LeaveCriticalSection(CRITICAL_SECTION* section) {
+    if (--section->holds > 0) return;
+    ownerOf(section).store(0, std::memory_order_relaxed);
     pthread_mutex_unlock(&section->mutex);
 }
 

@@ -7,6 +7,8 @@
 
 struct CRITICAL_SECTION {
     pthread_mutex_t mutex;
+    pthread_t owner;  ///< 0 while nobody holds it. Only the owner can find itself here.
+    ULONG holds;
 };
 
 SYSTEM_API void InitializeCriticalSection(CRITICAL_SECTION* section);
