@@ -3,6 +3,7 @@
 #include <bit>
 #include <cerrno>
 #include <chrono>
+#include <mutex>
 
 #include "standin/win32/LastError.h"
 
@@ -17,11 +18,16 @@ constexpr sys_days kFileTimeEpoch = 1601y / January / 1;
 constexpr __time64_t kLastRunTimeSecond =
     seconds(sys_days(3001y / January / 1).time_since_epoch()).count() - 1;
 
+/// Guards the C library's time zone. So does a lock inside that library, which the thread sanitizer cannot
+/// see.
+std::mutex zoneMutex;
+
 bool isServed(__time64_t time) {
     return time >= 0 && time <= kLastRunTimeSecond;
 }
 
 Ticks offsetFromUtc() {
+    const std::scoped_lock lock(zoneMutex);
     tzset();
     const std::time_t now = std::time(nullptr);
     std::tm calendar{};
@@ -63,12 +69,14 @@ BOOL FileTimeToLocalFileTime(const FILETIME* utc, FILETIME* local) {
 
 int _localtime64_s(std::tm* calendar, const __time64_t* time) {
     if (!calendar || !time || !isServed(*time)) return EINVAL;
+    const std::scoped_lock lock(zoneMutex);
     tzset();
     const std::time_t moment = *time;
     return localtime_r(&moment, calendar) ? 0 : EINVAL;
 }
 
 __time64_t _mktime64(std::tm* calendar) {
+    const std::scoped_lock lock(zoneMutex);
     const __time64_t time = std::mktime(calendar);
     return isServed(time) ? time : -1;
 }
