@@ -19,8 +19,8 @@ public:
                     expkit::NotificationHandler& handler)
         : queue_(queue), cache_(cache), known_(known), handler_(handler) {}
 
-    /// Waits for no other work. What cannot be reported now, for lack of memory or
-    /// because the storage fails, goes with the next batch.
+    /// Waits for no other work. What cannot be reported now, for lack of memory or because the storage fails,
+    /// goes with the next batch.
     void post(tStorageChanges&& batch) noexcept;
 
 private:
@@ -40,8 +40,8 @@ private:
     tKnownItems& known_;
     expkit::NotificationHandler& handler_;
 
-    nQZVOSK000::tFastMutex
-        observing_;  ///< Held for a whole observation. Only workers take it, before any other.
+    /// Held for a whole observation. Only workers take it, before any other.
+    nQZVOSK000::tFastMutex observing_;
 
     nQZVOSK000::tFastMutex pendingLock_;  ///< Guards `pending_`. A leaf.
     tStorageChanges pending_;

@@ -18,12 +18,12 @@ inline constexpr std::int32_t kInterfaceMissing = -89000;
 // The storage.
 inline constexpr std::int32_t kSlotTaken = -200109;
 inline constexpr std::int32_t kPasswordIncorrect = -200110;
-inline constexpr std::int32_t kNameHasBadCharacter = -200552;
-inline constexpr std::int32_t kNameHasBadStart = -200553;
-inline constexpr std::int32_t kNameEmpty = -200554;
+inline constexpr std::int32_t kNameHasBadStart = -200552;
+inline constexpr std::int32_t kNameEmpty = -200553;
+inline constexpr std::int32_t kNameHasBadCharacter = -200554;
 inline constexpr std::int32_t kNameHasOuterBlank = -200555;
 inline constexpr std::int32_t kNameInUse = -201028;
-inline constexpr std::int32_t kValueRefused = -201233;
+inline constexpr std::int32_t kNoSuchSlot = -201233;
 inline constexpr std::int32_t kWrongAttributeType = -201266;
 inline constexpr std::int32_t kPresentObjectNotDeletable = -223802;
 inline constexpr std::int32_t kObjectNotFound = -225500;
