@@ -47,7 +47,7 @@ void tFirmwareSessions::finish(std::uint32_t handle, tStatus2& status, auto&& op
     if (!manager) return;
     iFirmwareSession* const session = subject_.context.firmwareSessions->take(handle, &status.code);
     if (!session) return;
-    std::erase(openSessions_, handle);
+    std::erase_if(openSessions_, [&](const tOpenSession& open) { return open.handle == handle; });
     operation(*session);
     close(*manager, session, status);
 }
@@ -55,11 +55,10 @@ void tFirmwareSessions::finish(std::uint32_t handle, tStatus2& status, auto&& op
 tFirmwareSessions::~tFirmwareSessions() {
     if (openSessions_.empty()) return;
     const std::scoped_lock device(subject_.device.lock);
-    auto* const manager = nDeviceQueries::queryDeviceFirmwareManager2(subject_.device.client.get());
-    for (const std::uint32_t handle : openSessions_) {
+    for (const auto& [handle, session, manager] : openSessions_) {
         tStatus2 status;
-        iFirmwareSession* const session = subject_.context.firmwareSessions->take(handle, &status.code);
-        if (session && manager) close(*manager, session, status);
+        subject_.context.firmwareSessions->take(handle, &status.code);
+        close(*manager, session, status);
     }
 }
 
@@ -80,7 +79,7 @@ std::wstring tFirmwareSessions::beginFirmwareSession(bool flag, std::uint32_t va
         close(*manager, session, status);
         return {};
     }
-    openSessions_.push_back(handle);
+    openSessions_.push_back({handle, session, manager});
     currentSession_ = handle;
     return std::to_wstring(handle);
 }

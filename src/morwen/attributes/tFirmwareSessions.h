@@ -37,6 +37,13 @@ protected:
     const bool isSimulated_;
 
 private:
+    /// All that the destructor needs to close it, for it gets no second try at a lookup.
+    struct tOpenSession {
+        std::uint32_t handle;
+        nQZWQJ100::iFirmwareSession* session;
+        nQZWQJ100::iDeviceFirmwareManager2* manager;  ///< Lives as long as the device client.
+    };
+
     /// Null, with an error, for a simulated device and for one without a manager. Called under the device
     /// lock.
     nQZWQJ100::iDeviceFirmwareManager2* requireManager(RaiseSite simulated, RaiseSite missing,
@@ -50,7 +57,7 @@ private:
 
     // Guarded by the device lock.
     std::uint32_t currentSession_ = 0;
-    std::vector<std::uint32_t> openSessions_;
+    std::vector<tOpenSession> openSessions_;
 };
 
 }  // namespace nQZMorwen100
