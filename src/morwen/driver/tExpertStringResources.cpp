@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <mutex>
+#include <new>
 #include <string_view>
 
 namespace nQZMorwen100 {
@@ -41,10 +42,20 @@ class tWStringItemAdder final : public nQZWXJ100::iItemAdder<const wchar_t*> {
 public:
     explicit tWStringItemAdder(std::wstring& target) noexcept : target_(target) {}
 
-    void add(const wchar_t* const& item) override { target_ = item; }
+    /// The driver calls this, and no exception may pass through its code.
+    void add(const wchar_t* const& item) noexcept override {
+        try {
+            target_ = item;
+        } catch (const std::bad_alloc&) {
+            lackedMemory_ = true;
+        }
+    }
+
+    bool lackedMemory() const noexcept { return lackedMemory_; }
 
 private:
     std::wstring& target_;
+    bool lackedMemory_ = false;
 };
 
 void deleteInstance(nQZXRJ100::tObject* object) noexcept {
@@ -94,6 +105,7 @@ std::wstring tExpertStringResources::statusToText(const tStatus2& status) const 
     tWStringItemAdder adder(wording);
     tStatus2 copy = status;
     nQZVJQ100::status2ToString(copy, findLanguage(language_).statusLanguage, adder);
+    if (adder.lackedMemory()) throw std::bad_alloc();
     return prefix + wording;
 }
 
