@@ -1,0 +1,129 @@
+// The ways in which a run under a fault can fall short, and the cases in which the module is meant to.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string_view>
+
+#include "tests/system/faults/Fault.h"
+#include "tools/host/TagNames.h"
+
+namespace host {
+
+enum class Lapse {
+    kNotAsAsked,     ///< It reported success, but the rig is not as it should be.
+    kDoneYetFailed,  ///< It reported failure, but all of it was done.
+    kPartlyDone,     ///< It reported failure, and the rig is neither as it was nor as it should be.
+    kOtherAnswer,    ///< It reported success, with other values than it should have.
+    kUnannounced,    ///< The framework has not heard of a change.
+    kStaleItem,      ///< An item shows wrong values until it is refreshed.
+    kMissingItem,    ///< An item is missing until the storage reports it again.
+    kWrongItem,      ///< An item is wrong, or has outlived its object, until the storage reports it again.
+};
+
+/// Excuses these lapses, when the fault struck one of these sites.
+struct Allowance {
+    std::set<Lapse> lapses;
+    std::set<std::string_view> sites;
+    std::set<std::uint32_t> tags = {};  ///< If there are any, only these values may be wrong.
+};
+
+namespace allowance {
+
+using enum Lapse;
+
+/// One object that cannot become an item does not cost the others theirs; it is left out.
+inline const Allowance kUnbuiltItemStaysOut{
+    {kMissingItem},
+    {kAllocation, "InitializeCriticalSectionEx", "openReader", "getStorageClassForObject",
+     "getClassIDForObject", "isIVISimulated", "getHostURL", "getBackingStoreType", "getClassI32Attribute",
+     "isVAMOChassis"}};
+
+/// An item asks once, as it is built, what its product can do and where it sits. A default stands in for an
+/// answer that it does not get.
+inline const Allowance kCapabilitiesAreFixed{
+    {kWrongItem, kOtherAnswer},
+    {"getClassBoolAttribute", "getClassI32Attribute", "getClassU32Attribute", "getClassStringAttribute",
+     "getClassStringVtrAttribute", "getClassF64VtrAttribute", "getProductNumberForAPI", "isSimulated",
+     "getParent", "getClassIDForObject", "getAttributeU32", "getRelvaneDeviceSlot"}};
+
+/// Two names are put together by code that reports a failure in a status. The routing library is then left
+/// out, and an embedded chassis goes by its identifier.
+inline const Allowance kComposedNamesFallBack{{kWrongItem, kOtherAnswer},
+                                              {kAllocation, "MultiByteToWideChar", "WideCharToMultiByte"},
+                                              {tag("RoutingLibrary"), tag("ParentName"), tag("CarrierName")}};
+
+/// What the storage cannot tell is shown as its default until the next refresh; the rest is still shown.
+inline const Allowance kUnreadStoredValueIsDefault{
+    {kOtherAnswer},
+    {"openReader", "getName", "isPresent", "isSimulated", "isDeletable", "isInInvalidState", "getParent",
+     "getAttributeString", "getAttributeU32", "getAttributeValue", "getClassI32Attribute",
+     "getObjectGUIDFromNameInNamespace", "appendObjectsForStorageClass", "isConnectedToYARVOCable",
+     "getString", "status2ToString"}};
+
+/// Likewise for what a device does not answer; a dynamic value is withdrawn until the next request.
+inline const Allowance kUnreadDeviceValueIsDefault{
+    {kOtherAnswer},
+    {"queryInterface", "getAttribute", "getDeviceU32Attribute", "getSensors", "readTemperatures", "getLeds",
+     "get223B", "get231E"}};
+inline const Allowance kUnreadCalibrationIsDefault{
+    {kOtherAnswer}, {"get1861", "get1862", "get1864", "get1865", "get1867", "get1868"}};
+inline const Allowance kUnreadPowerUpIsWithdrawn{
+    {kOtherAnswer},
+    {"get231F", "cpVectorToStringWc", "QVAPIGetPowerUpStatesDigital",
+     "QVAPIGetPowerUpStatesDigitalLogicFamily", "QVAPIGetPullUpPullDownDigital",
+     "QVAPIGetSubsetPowerUpStatesWithOutputTypeStaticAO"}};
+inline const Allowance kUnreadNetworkIsUnreachable{{kOtherAnswer},
+                                                   {"waitForDeviceToLoad", "isNetworkDeviceReachable",
+                                                    "getNetworkDeviceReservationStatus", "GetPropertyBags"}};
+
+/// The device tree takes its lists from the module's heap, and reports a lack of memory like any other
+/// failure.
+inline const Allowance kUnreadLinkWidthIsUnknown{
+    {kOtherAnswer},
+    {kAllocation, "listNodes", "getNode", "getAttributeBuffer", "getU32Property"},
+    {tag("LinkWidth"), tag("MaxLinkWidth")}};
+
+/// The collection is the framework's own, so the framework knows that it has refused a bag.
+inline const Allowance kRefusedBagIsNotTheExpertsFailure{{kOtherAnswer}, {"Add"}};
+
+/// A device cannot take a write back, so whatever fails after it finds it done.
+inline const Allowance kTextComesAfterTheCalibration{{kDoneYetFailed}, {kAllocation}};
+inline const Allowance kSessionClosesAfterTheImage{{kDoneYetFailed}, {"closeSession"}};
+inline const Allowance kSensorsAreWrittenOneByOne{{kDoneYetFailed}, {"queryInterface", "setAttribute"}};
+
+/// A board's link comes last, and saves the storage whether or not the request concerns it.
+inline const Allowance kBoardLinkSavesLast{{kDoneYetFailed}, {"openWriter", "save"}};
+
+/// A remote system gets one bag for its host and one for each interface, and takes each as it comes.
+inline const Allowance kRemoteBagsGoOneByOne{{kDoneYetFailed},
+                                             {kAllocation, "GetString", "GetULong", "ApplyPropertyBag"}};
+
+/// A network device is released before it is deleted, and is deleted even if it cannot be released.
+inline const Allowance kReleaseComesFirst{
+    {kPartlyDone},
+    {"openWriter", "getName", "appendDependentObjects", "getChildren", "deleteObject", "save"}};
+inline const Allowance kReleaseMayFail{{kNotAsAsked}, {"unreserveNetworkDevice"}};
+
+/// A Merx chassis that does not say how it is controlled has no connection, and ignores a request for one.
+inline const Allowance kUnreadControlMeansNoConnection{{kNotAsAsked}, {"getAttributeValue"}};
+
+/// A new object is in the storage, whole, before its item is built and read for the answer.
+inline const Allowance kAnswerComesAfterTheCreation{
+    {kDoneYetFailed},
+    {kAllocation, "InitializeCriticalSectionEx", "openReader", "getObjectGUIDFromName",
+     "getStorageClassForObject", "getClassIDForObject", "isIVISimulated", "getHostURL", "getBackingStoreType",
+     "getClassI32Attribute", "isVAMOChassis"}};
+
+/// The storage sends an event once. One that the observer cannot read or note is lost.
+inline const Allowance kUnrecordedEventIsLost{{kUnannounced, kStaleItem, kMissingItem, kWrongItem},
+                                              {kAllocation, "GetID", "GetClass", "isType"}};
+
+/// Without memory for its list of names a notification is dropped. The items are right all the same.
+inline const Allowance kNotificationNeedsMemory{{kUnannounced}, {kAllocation}};
+
+/// When a cable changes, a board that does not say whether it takes one is passed over.
+inline const Allowance kUnreadBoardTakesNoCable{{kUnannounced, kStaleItem}, {"getClassI32Attribute"}};
+
+}  // namespace allowance
+}  // namespace host

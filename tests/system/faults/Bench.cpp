@@ -1,0 +1,112 @@
+#include "tests/system/faults/Bench.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <stdexcept>
+#include <thread>
+
+#include "standin/qzzelku/TestWork.h"
+#include "tools/host/TagNames.h"
+#include "tools/host/Text.h"
+
+namespace host {
+
+namespace rig = standin::rig;
+
+Items itemsOf(const std::vector<Bag>& bags) {
+    const standin::TestWork ownWork;
+    const std::vector<rig::Identity> objects = rig::servedObjects();
+    const auto comparable = [&](const PropertyValue& value) -> PropertyValue {
+        if (const auto* number = std::get_if<double>(&value); number && std::isnan(*number)) return L"NaN";
+        for (const rig::Identity& object : objects) {
+            if (value == PropertyValue(object.id) || value == PropertyValue(std::bit_cast<GUID>(object.guid)))
+                return widen(object.name);
+        }
+        return value;
+    };
+
+    Items items;
+    for (const Bag& bag : bags) {
+        if (!bag) continue;
+        Properties values = bag.values();
+        for (auto& [tag, value] : values) value = comparable(value);
+        if (const auto date = bag.find<tSSTimeAbsolute>(tag("SelfCalibrationDate")))
+            values[tag("SelfCalibrationDate")] = *date != tSSTimeAbsolute{};
+        items[std::get<std::wstring>(values.at(tag("ItemId")))] = values;
+    }
+    return items;
+}
+
+Bench::~Bench() {
+    releaseEvents();
+    releaseWorkers();
+    expert_.uninitialize();
+}
+
+Reply Bench::start() {
+    expert_.setSink(sink_.get());
+    return expert_.initialize();
+}
+
+void Bench::holdWorkers() {
+    workerHook_.emplace("makeLocalURL", [this] { workerGate_.pass(); });
+}
+
+void Bench::underFault(Fault::Kind kind, std::size_t nth, const std::function<void()>& action) {
+    fault_.emplace(kind, nth);
+    action();
+    site_ = site();
+    fault_.reset();
+}
+
+void Bench::await(Change change, const ItemId& item) {
+    // A fault wakes nobody when it strikes, so both are asked in turn.
+    while (!hasHeard(change, item) && site().empty()) std::this_thread::yield();
+}
+
+bool Bench::hasHeard(Change change, const ItemId& item) {
+    std::ranges::move(sink_->take(), std::back_inserter(heard_));
+    return std::ranges::any_of(heard_, [&](const Notification& notification) {
+        return notification.change == change && std::ranges::count(notification.items, item) != 0;
+    });
+}
+
+void Bench::settle() {
+    releaseEvents();
+    releaseWorkers();
+    const std::string name = "Marker" + std::to_string(markers_.size());
+    rig::add(name, std::string(R"({"product": ")") + kMarkerProduct + "\"}");
+    if (!sink_->waitFor(Change::kAdded, markers_.emplace_back(rig::idOf(name))))
+        throw std::runtime_error("the expert has stopped reporting changes");
+}
+
+std::vector<ItemId> Bench::itemIds() const {
+    std::vector<ItemId> ids = expert_.itemIds().orThrow();
+    std::erase_if(ids, [&](const ItemId& id) { return std::ranges::count(markers_, id) != 0; });
+    return ids;
+}
+
+Items Bench::cachedItems() const {
+    std::vector<Bag> bags;
+    for (const ItemId& id : itemIds()) {
+        Bag& bag = bags.emplace_back(expert_.properties(id).orThrow());
+        const Tags dynamic = expert_.dynamicTags(id).orThrow();
+        for (const auto& [tag, value] : bag.values()) {
+            if (std::ranges::binary_search(dynamic, tag & ~kIndexBits)) bag.remove(tag);
+        }
+    }
+    return itemsOf(bags);
+}
+
+Items Bench::freshItems() const {
+    std::vector<Bag> bags;
+    for (const ItemId& id : itemIds()) {
+        // Any request by tags refreshes the item, and which tags are dynamic is decided then.
+        expert_.propertiesForTags(id, {}).orThrow();
+        bags.push_back(expert_.read(id));
+    }
+    return itemsOf(bags);
+}
+
+}  // namespace host
