@@ -10,8 +10,8 @@ using nQZQTAA100::tAttributeID;
 // What the product is.
 inline constexpr tAttributeID kCategory{10865};
 inline constexpr tAttributeID kProductName{10690};
-inline constexpr tAttributeID kProductType{
-    10692};  ///< The name by which a carrier lists the accessories that fit.
+/// The name by which a carrier lists the accessories that fit.
+inline constexpr tAttributeID kProductType{10692};
 inline constexpr tAttributeID kProductTextId{12297};  ///< The number of its localised name.
 inline constexpr tAttributeID kVendorName{12261};
 inline constexpr tAttributeID kVendorNumber{12262};
@@ -41,12 +41,12 @@ inline constexpr tAttributeID kQubSlotCount{10845};
 inline constexpr tAttributeID kMerxSlotCount{10853};
 inline constexpr tAttributeID kRelvaneSlotCount{12112};
 inline constexpr tAttributeID kAccessoryConnectors{10836};
-inline constexpr tAttributeID kAccessoryTypesByConnector{
-    10837};  ///< For each connector, product types between commas.
+/// For each connector, product types between commas.
+inline constexpr tAttributeID kAccessoryTypesByConnector{10837};
 
 // What it can do.
-inline constexpr tAttributeID kSupportsCalibration{
-    12311};  ///< Stands in for the next two where they are missing.
+/// Stands in for the next two where they are missing.
+inline constexpr tAttributeID kSupportsCalibration{12311};
 inline constexpr tAttributeID kSupportsSelfCalibration{12114};
 inline constexpr tAttributeID kSupportsExternalCalibration{12115};
 inline constexpr tAttributeID kExternalCalibrationFlag{12534};

@@ -168,8 +168,8 @@ inline constexpr Tag<std::uint32_t> kUsbInterface{0x101B000};    ///< As the dev
 
 // What the item is for those that sit in it. Static.
 inline constexpr Tag<std::uint32_t> kCarrierKind{0x1026000};  ///< See tLinkKind.
-inline constexpr Tag<std::wstring> kCarrierName{
-    0x1027000};  ///< Its identifier, or an embedded chassis's link name.
+/// Its identifier, or an embedded chassis's link name.
+inline constexpr Tag<std::wstring> kCarrierName{0x1027000};
 inline constexpr Tag<std::int32_t> kSlotCount{0x100C000};  ///< How many places it has.
 inline constexpr Tag<std::int32_t> kFirstSlot{0x103B000};  ///< 1 for a chassis, 0 for connectors.
 
