@@ -32,6 +32,10 @@ namespace allowance {
 
 using enum Lapse;
 
+/// An expert that gets no string pack, or not all of its subscriptions to hardware, starts without. After a
+/// fault in one of these calls it is started anew before it is judged.
+inline const std::set<std::string_view> kStartsWithout{"forName", "newInstance", "cast", "Subscribe"};
+
 /// One object that cannot become an item does not cost the others theirs; it is left out.
 inline const Allowance kUnbuiltItemStaysOut{
     {kMissingItem},

@@ -35,6 +35,7 @@ Action startUp(Bench& bench) {
             const TestWork ownWork;
             return bench.expert().itemIds().code == S_OK;
         };
+        if (serves() && !kStartsWithout.contains(bench.site())) return {{S_OK}};
         bench.expert().uninitialize();
         const Reply reply = bench.start();
         return {reply.succeeded() && !serves() ? Reply{QVSYS_E_ITEM_NOT_EXIST} : reply};

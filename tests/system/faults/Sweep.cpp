@@ -149,8 +149,7 @@ private:
         require(rig::usage() == standin::Usage{}, "not given back", testing::PrintToString(rig::usage()));
         require(standin::liveStringPackCount() == 0, "a string pack has leaked");
         require(standin::deviceObserverCount() == 0, "a device observer has leaked");
-        require(!GetModuleHandleW((libraryFolder() + L"qvs.dll").c_str()),
-                "the storage runtime stays loaded");
+        require(!GetModuleHandleW(L"qvs.dll"), "the storage runtime stays loaded");
         return !site_.empty();
     }
 
