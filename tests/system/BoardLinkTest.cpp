@@ -92,8 +92,10 @@ TEST_F(BoardLink, ABoardMovesBetweenCablesAndACableGoesWithItsLastBoard) {
 }
 
 TEST_F(BoardLink, AChangedCableIsAnnouncedAsAChangeOfItsBoards) {
-    startLab();
-    expectPublished("Dev2", {{kCable, id("Cable1")}});
+    // The rescan would announce a board that is no item as removed.
+    startLab(R"({"objects": {"IviDev": null}})");
+    // A dynamic read would send a notification of its own.
+    ASSERT_EQ(expert().properties(id("Dev2")).orThrow().get<std::wstring>(kCable), id("Cable1"));
     rig::setAttribute("Cable1", 9543, R"(["Dev1"])");
 
     ASSERT_TRUE(sink().waitFor(Change::kChanged, id("Dev2")));
