@@ -42,6 +42,12 @@ TEST_F(Diagnostics, WhatADeviceDoesNotOfferLeavesItUntouched) {
     EXPECT_THAT(rig::takeJournal(), IsEmpty());
 }
 
+TEST_F(Diagnostics, AResetInAModeThatTheDriverLacksIsDoneInTheDefaultOne) {
+    startLab();
+    for (const ULONG mode : {1U, 2U, 7U}) EXPECT_THAT(expert().reset(id("Dev1"), mode), Answers(0x00040370));
+    EXPECT_THAT(rig::takeJournal(), ElementsAre("Dev1 reset", "Dev1 reset", "Dev1 reset"));
+}
+
 TEST_F(Diagnostics, AnErrorFailsAWarningDoesNotAndBothAreWorded) {
     startLab(R"({"objects": {"Dev2": {"device": {"selfTestResult": 50002}}}})");
     const Reply warning = expert().selfTest(id("Dev2"));

@@ -64,9 +64,11 @@ TEST_F(Firmware, TheSettingIsWrittenWhenTheDeviceItselfHasAnother) {
     EXPECT_TRUE(holds(read("UsbDev"), {{kSetting, 2U}}));
     editDevice("UsbDev", R"({"attributes": {"firmwareLocked": 0}})");
     EXPECT_THAT(expert().write(device(), {{kSetting, 2U}}), Answers(S_OK)) << "our copy is out of date";
+    EXPECT_THAT(expert().write(device(), {{kSetting, 5U}}), Answers(S_OK)) << "anything but 2 is off";
     EXPECT_THAT(expert().write(id("NetChassis"), {{kSetting, 1U}}), Answers(S_OK)) << "our copy is unread";
-    EXPECT_THAT(rig::takeJournal(), ElementsAre("UsbDev setAttribute 12225=1", "UsbDev setAttribute 12225=1",
-                                                "NetChassis setAttribute 12225=0"));
+    EXPECT_THAT(rig::takeJournal(),
+                ElementsAre("UsbDev setAttribute 12225=1", "UsbDev setAttribute 12225=1",
+                            "UsbDev setAttribute 12225=0", "NetChassis setAttribute 12225=0"));
 }
 
 TEST_F(Firmware, ASettingThatDidNotReachTheDeviceIsNeverASuccess) {
