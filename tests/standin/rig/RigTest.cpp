@@ -1,8 +1,13 @@
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <string>
+#include <utility>
 
 #include <gmock/gmock.h>
 
@@ -116,12 +121,24 @@ TEST_F(RigTest, MistakeNamesItsFieldAndLeavesTheOldRig) {
     }
 }
 
-TEST(RigLoadTest, MissingFileGetsOneLineAndLeavesTheStorageUnavailable) {
-    testing::internal::CaptureStderr();
-    EXPECT_NE(quentaRigLoad("rigs/missing.json"), 0);
-    EXPECT_THAT(testing::internal::GetCapturedStderr(),
-                testing::StartsWith("rigs/missing.json: cannot be read"));
-    EXPECT_FALSE(isStorageAvailable());
+TEST(RigLoadTest, AMissingOrMalformedFileGetsOneLineAndLeavesTheStorageUnavailable) {
+    const std::string malformed =
+        (std::filesystem::temp_directory_path() / "morwen-malformed-rig.json").string();
+    std::ofstream(malformed) << R"({"objects": {"Dev1": {"product": "Lark-620"}}, "colour": 1})";
+    const std::pair<std::string, std::string> cases[] = {
+        {"rigs/missing.json", "rigs/missing.json: cannot be read"},
+        {malformed, malformed + ": colour: is not a known field"},
+    };
+    for (const auto& [path, problem] : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_NE(quentaRigLoad(path.c_str()), 0);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_THAT(said, testing::StartsWith(problem));
+        EXPECT_EQ(std::ranges::count(said, '\n'), 1) << said;
+        EXPECT_TRUE(said.ends_with('\n')) << said;
+        EXPECT_FALSE(isStorageAvailable()) << path;
+    }
+    std::filesystem::remove(malformed);
 }
 
 TEST_F(RigTest, BatchWithAMistakeChangesNothing) {

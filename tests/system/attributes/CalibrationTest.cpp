@@ -1,6 +1,7 @@
 // A device's calibration: what it supports, its dates, and its password.
 #include <chrono>
 
+#include "standin/qzzelku/LogCapture.h"
 #include "tests/system/attributes/AttributesTest.h"
 
 namespace host {
@@ -99,6 +100,7 @@ TEST_F(Calibration, TheDatesAreWrittenBeforeThePasswordChanges) {
 
 TEST_F(Calibration, AWrongOrMissingPasswordIsRefusedWithoutBeingRepeated) {
     startLab();
+    const standin::LogCapture log;
     const Bag request{{kDate, noon(2025y / 1 / 1)}};
     EXPECT_THAT(expert().write(id("Dev1"), request), Answers(0x8004038E));
     const Reply reply = expert().write(id("Dev1"), Bag::request(request.values()).set(kPassword, L"guess"));
@@ -106,6 +108,7 @@ TEST_F(Calibration, AWrongOrMissingPasswordIsRefusedWithoutBeingRepeated) {
     EXPECT_THAT(reply.text, HasSubstr(L"The password is wrong."));
     EXPECT_THAT(reply.text, testing::Not(HasSubstr(L"guess")));
     EXPECT_THAT(rig::takeJournal(), IsEmpty());
+    EXPECT_THAT(log.lines(), testing::Each(testing::Not(HasSubstr("guess"))));
 
     EXPECT_THAT(expert().write(id("Dev2"), request), Answers(S_OK)) << "its password is the empty one";
 }

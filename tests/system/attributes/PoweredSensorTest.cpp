@@ -77,7 +77,9 @@ TEST_F(PoweredSensors, AMalformedListWritesNothing) {
     const Bag now = read("UsbDev");
     EXPECT_THAT(expert().validate(id("UsbDev"), now.with({{kCount, 1U}})), Answers(kRefusedValue));
     EXPECT_THAT(expert().validate(id("UsbDev"), now.with({{kKind + 1, 3}})), Answers(kRefusedValue));
-    EXPECT_THAT(expert().apply(id("UsbDev"), now.with({{kKind + 1, 3}})), Answers(E_FAIL));
+    const Reply unknownKind = expert().apply(id("UsbDev"), now.with({{kKind + 1, 3}}));
+    EXPECT_THAT(unknownKind, Answers(E_FAIL));
+    EXPECT_THAT(unknownKind.text, HasSubstr(L"(-50150)"));
     EXPECT_THAT(expert().apply(id("UsbDev"), now.with({{kCount, 0xFFFFFFFFU}})), Answers(kMissingProperty));
     EXPECT_THAT(expert().apply(id("UsbDev"), now.with({}).remove(kLevel + 1).set(kLevel + 1, 3)),
                 Answers(kTypeMismatch));
