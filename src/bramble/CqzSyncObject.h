@@ -12,9 +12,8 @@ public:
     CqzSyncObject& operator=(const CqzSyncObject&) = delete;
     virtual ~CqzSyncObject() = default;
 
-    /// The flag is the owner's to use; it does not affect locking.
+    /// The flag is the owner's to set; it does not affect locking.
     virtual void setFlag(std::uint8_t flag) noexcept { flag_ = flag; }
-    std::uint8_t flag() const noexcept { return flag_; }
 
     /// Answers whether the lock was taken. Only then may `unlock` be called, on the same thread.
     virtual bool lock(std::uint32_t timeoutMs) noexcept = 0;

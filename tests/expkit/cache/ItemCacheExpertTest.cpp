@@ -71,10 +71,12 @@ TEST_F(CacheExpert, AReadThatCouldNotBeQueuedIsNotCalledPending) {
         const standin::AllocationFault fault(nth);
         try {
             expert_.getItemPropertiesForTags(L"a", tags, true);
+            ADD_FAILURE() << "allocation " << nth << ": an asynchronous read was neither pending nor refused";
         } catch (const RefreshPendingException&) {
             ASSERT_EQ(queue_.tasks.size(), 1U);
             EXPECT_FALSE(queue_.tasks[0].empty());
         } catch (const std::bad_alloc&) {
+            EXPECT_TRUE(queue_.tasks.empty()) << "allocation " << nth << ": a refused read left its task";
         }
     }
     queue_.accepts = false;
