@@ -98,10 +98,11 @@ TEST_F(Accessory, ItsValuesAreTriedByAValidationAndSavedByAnApplication) {
 
 TEST_F(Accessory, AValidationRefusesAShortListAndAnIllegalState) {
     startLab(R"({"objects": {"Rival": {"product": "Clamp-37 wide", "parent": "SimPxi", "slot": 0}}})");
-    EXPECT_THAT(expert().validate(id("Dev1Acc0"), {{kValueCount, 2U}, {kValues, 1.0}}), Answers(0x80040371));
+    EXPECT_THAT(expert().validate(id("Dev1Acc0"), {{kValueCount, 2U}, {kValues, 1.0}}),
+                Answers(QVSYS_E_PROP_NOT_EXIST));
 
     const Reply illegal = expert().validate(id("Rival"), {{kSetting, true}});
-    EXPECT_THAT(illegal, Answers(kInvalidValue));
+    EXPECT_THAT(illegal, Answers(QVSYS_E_VALIDATION_VALUE));
     EXPECT_THAT(illegal.text, HasSubstr(L"already occupied"));
 }
 
@@ -159,9 +160,9 @@ TEST_F(Accessory, ADeletionThatIsRefusedOrOnlyCheckedDeletesNothing) {
         "Probe": {"product": "Channel", "attributes": {"channelDevice": "SimPxiAcc0"}}
     }})");
     const std::string before = rig::snapshot();
-    EXPECT_THAT(expert().remove(id("Dev1Acc0")), Answers(0x8004038F));
-    EXPECT_THAT(expert().remove(id("Spare"), 3), Answers(0x80040376));
-    EXPECT_THAT(expert().remove(id("Spare"), -2), Answers(0x80040376));
+    EXPECT_THAT(expert().remove(id("Dev1Acc0")), Answers(QVSYS_E_ITEM_PRESENT_NO_DELETE));
+    EXPECT_THAT(expert().remove(id("Spare"), 3), Answers(QVSYS_E_INVALID_MODE));
+    EXPECT_THAT(expert().remove(id("Spare"), -2), Answers(QVSYS_E_INVALID_MODE));
     EXPECT_THAT(expert().remove(id("Spare"), -1), Answers(S_OK));
 
     const Reply breaksAnother = expert().remove(id("SimPxiAcc0"), -1);
@@ -199,13 +200,13 @@ TEST_F(Accessory, NoneIsCreatedWithoutAConnectorThatFits) {
     const CallHook sandboxes("openSandbox");
     for (const std::int32_t connector : {-1, 1, 2}) {
         SCOPED_TRACE(connector);
-        expectRefusal(clamp(id("SimPxi"), connector), kInvalidValue, kInvalidValue);
+        expectRefusal(clamp(id("SimPxi"), connector), QVSYS_E_VALIDATION_VALUE, QVSYS_E_VALIDATION_VALUE);
     }
-    expectRefusal(clamp(L"SimPxi", 0), 0x80040375, 0x80040375);
+    expectRefusal(clamp(L"SimPxi", 0), QVSYS_E_ITEM_NOT_EXIST, QVSYS_E_ITEM_NOT_EXIST);
     EXPECT_EQ(sandboxes.count(), 0U);
 
-    expectRefusal(product("Clamp-37 wide", {{kCarrier, id("UsbDev")}, {kSlot, 0}}), kInvalidValue,
-                  kInvalidValue);
+    expectRefusal(product("Clamp-37 wide", {{kCarrier, id("UsbDev")}, {kSlot, 0}}), QVSYS_E_VALIDATION_VALUE,
+                  QVSYS_E_VALIDATION_VALUE);
 }
 
 TEST_F(Accessory, ANewOneTakesItsValuesAndIsAsSimulatedAsItsDevice) {

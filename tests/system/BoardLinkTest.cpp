@@ -42,9 +42,9 @@ TEST_F(BoardLink, OnlyAPxiBoardHasAChassisAndASlot) {
 
 TEST_F(BoardLink, OnlyASimulatedBoardMovesToAnotherChassisOrSlot) {
     startLab();
-    EXPECT_THAT(validate("PxiDev", {{kParentName, L"PXI2"}}), Answers(0x8004037F));
-    EXPECT_THAT(validate("PxiDev", {{kSlot, 7}}), Answers(0x8004037F));
-    EXPECT_THAT(expectRefused("SimPxi", {{kSlot, 2}}, 0x8004037F), HasSubstr(L"-200109"));
+    EXPECT_THAT(validate("PxiDev", {{kParentName, L"PXI2"}}), Answers(QVSYS_E_VALIDATION_VALUE));
+    EXPECT_THAT(validate("PxiDev", {{kSlot, 7}}), Answers(QVSYS_E_VALIDATION_VALUE));
+    EXPECT_THAT(expectRefused("SimPxi", {{kSlot, 2}}, QVSYS_E_VALIDATION_VALUE), HasSubstr(L"-200109"));
 
     for (const wchar_t* chassis : {L"PXI12", L"PXI4294967295"}) {
         const Bag request{{kParentName, chassis}, {kSlot, 7}};
@@ -60,8 +60,7 @@ TEST_F(BoardLink, AChassisNameIsPxiAndANumberThatFitsThirtyTwoBits) {
     for (const wchar_t* name : {L"", L"pxi2", L"PCI2", L"PXI", L"PXI2a", L"PXI-2", L"PXI -2",
                                 L"PXI4294967296", L"PXI18446744073709551618"}) {
         SCOPED_TRACE(testing::PrintToString(name));
-        EXPECT_THAT(expectRefused("SimPxi", {{kParentName, name}, {kSlot, 7}}, 0x80004005),
-                    HasSubstr(L"-50150"));
+        EXPECT_THAT(expectRefused("SimPxi", {{kParentName, name}, {kSlot, 7}}, E_FAIL), HasSubstr(L"-50150"));
     }
 }
 
@@ -73,7 +72,7 @@ TEST_F(BoardLink, OnlyABoardThatTakesACablePublishesExportsAndAcceptsOne) {
 
     expectNotPublished("Switch1", {0x1041000, 0x1042000, kCable});
     EXPECT_THAT(expert().exportTags(id("Switch1")).value, Not(Contains(kCable)));
-    EXPECT_THAT(validate("Switch1", {{kCable, id("Cable2")}}), Answers(0x8004037F));
+    EXPECT_THAT(validate("Switch1", {{kCable, id("Cable2")}}), Answers(QVSYS_E_VALIDATION_VALUE));
 }
 
 TEST_F(BoardLink, ABoardMovesBetweenCablesAndACableGoesWithItsLastBoard) {
@@ -121,7 +120,7 @@ TEST_F(BoardLink, AskingForItsOwnCableInAnyLetterCaseChangesNothing) {
 
 TEST_F(BoardLink, OnlyAnUnusedCableTakesOnTheSimulationOfItsBoard) {
     startLab();
-    EXPECT_THAT(expectRefused("SimPxi", {{kCable, id("Cable1")}}, 0x80004005), HasSubstr(L"-229904"));
+    EXPECT_THAT(expectRefused("SimPxi", {{kCable, id("Cable1")}}, E_FAIL), HasSubstr(L"-229904"));
 
     EXPECT_THAT(write("SimPxi", {{kCable, id("Cable2")}}), Answers(S_OK));
     EXPECT_EQ(rig::inspect("Cable2", "/simulated"), "true");
@@ -129,16 +128,16 @@ TEST_F(BoardLink, OnlyAnUnusedCableTakesOnTheSimulationOfItsBoard) {
 
 TEST_F(BoardLink, ABoardThatCannotJoinTheNewCableStaysOnTheOldOne) {
     startLab(R"({"objects": {"Cable1": {"attributes": {"cableDevices": ["Dev1"]}}}})");
-    expectRefused("Dev1", {{kCable, L"Cable2"}}, 0x80004005);
-    expectRefused("Dev1", {{kCable, L"{00000000-0000-0000-0000-000000000000}"}}, 0x8004037F);
-    expectRefused("Dev1", {{kCable, kUnknownId}}, 0x80040375);
+    expectRefused("Dev1", {{kCable, L"Cable2"}}, E_FAIL);
+    expectRefused("Dev1", {{kCable, L"{00000000-0000-0000-0000-000000000000}"}}, QVSYS_E_VALIDATION_VALUE);
+    expectRefused("Dev1", {{kCable, kUnknownId}}, QVSYS_E_ITEM_NOT_EXIST);
 
     for (const char* call :
          {"openWriter", "appendObjectsForStorageClass", "isConnectedToYARVOCable", "disconnectFromYARVOCable",
           "getAttributeStringVtr", "deleteObject", "connectToYARVOCable"}) {
         SCOPED_TRACE(call);
         const CallFault fault({.call = call, .status = -50256, .always = true});
-        expectRefused("Dev1", {{kCable, id("Cable2")}}, 0x80004001);
+        expectRefused("Dev1", {{kCable, id("Cable2")}}, E_NOTIMPL);
     }
 }
 

@@ -55,12 +55,12 @@ TEST_F(CarrierLink, AnAccessoryStaysWhereItIs) {
 
 TEST_F(CarrierLink, ARefusedMoveLeavesTheStorageAsItWas) {
     startLab();
-    expectRefused("Qub1", {{kParentName, L"Dev1"}, {kSlot, 0}}, 0x80004005);
-    expectRefused("Qub1", {{kParentName, kUnknownId}, {kSlot, 0}}, 0x80040375);
-    expectRefused("Qub1", {{kParentName, id("OldDev")}, {kSlot, 0U}}, 0x80040370);
+    expectRefused("Qub1", {{kParentName, L"Dev1"}, {kSlot, 0}}, E_FAIL);
+    expectRefused("Qub1", {{kParentName, kUnknownId}, {kSlot, 0}}, QVSYS_E_ITEM_NOT_EXIST);
+    expectRefused("Qub1", {{kParentName, id("OldDev")}, {kSlot, 0U}}, QVSYS_E_TYPE_MISMATCH);
 
     const Bag takenConnector{{kParentName, id("Dev1")}, {kSlot, 0}};
-    EXPECT_THAT(expectRefused("Qub1", takenConnector, 0x8004037F), Not(IsEmpty()));
+    EXPECT_THAT(expectRefused("Qub1", takenConnector, QVSYS_E_VALIDATION_VALUE), Not(IsEmpty()));
     expectPublished("Qub1", {{kParentName, id("Dev2")}, {kSlot, 1}});
 }
 

@@ -123,19 +123,19 @@ TEST_F(Creation, ARefusedRequestSaysWhyAndLeavesNoTrace) {
     itemIds();
     const Bag takenPxiSlot =
         product("Heron-410", {{kSimulated, true}, {kCarrier, read("SimPxi").value(kCarrier)}, {kSlot, 3}});
-    const std::vector<std::tuple<const char*, Bag, std::uint32_t, const wchar_t*>> cases{
-        {"taken slot", module(id("SimChassis"), 1), kInvalidValue, L"already occupied"},
-        {"taken PXI slot", takenPxiSlot, kInvalidValue, L"already occupied"},
-        {"taken connector", clamp(id("SimPxi"), 0), kInvalidValue, L"already occupied"},
-        {"no such slot", module(id("SimChassis"), 5), kInvalidValue, L"no such slot"},
-        {"carrier of another kind", module(id("Merx1"), 1), kInvalidValue, L""},
-        {"carrier that is no GUID", module(L"SimChassis", 2), 0x80040375, L"no such object"},
-        {"no carrier", module(L"", 2).remove(kCarrier), 0x80040371, L""},
-        {"no slot", module(id("SimChassis"), 2).remove(kSlot), 0x80040371, L""},
-        {"taken name", product("Wren-21", {{kName, L"dev1"}}), 0x8004037B, L"already in use"},
-        {"malformed name", product("Wren-21", {{kName, L"a/b"}}), 0x8004037A, L"not allowed"},
-        {"flag of another type", product("Wren-21", {{kSimulated, 1}}), 0x80040370, L""},
-        {"object that is no item", product("Impostor"), kInvalidValue, L""},
+    const std::vector<std::tuple<const char*, Bag, HRESULT, const wchar_t*>> cases{
+        {"taken slot", module(id("SimChassis"), 1), QVSYS_E_VALIDATION_VALUE, L"already occupied"},
+        {"taken PXI slot", takenPxiSlot, QVSYS_E_VALIDATION_VALUE, L"already occupied"},
+        {"taken connector", clamp(id("SimPxi"), 0), QVSYS_E_VALIDATION_VALUE, L"already occupied"},
+        {"no such slot", module(id("SimChassis"), 5), QVSYS_E_VALIDATION_VALUE, L"no such slot"},
+        {"carrier of another kind", module(id("Merx1"), 1), QVSYS_E_VALIDATION_VALUE, L""},
+        {"carrier that is no GUID", module(L"SimChassis", 2), QVSYS_E_ITEM_NOT_EXIST, L"no such object"},
+        {"no carrier", module(L"", 2).remove(kCarrier), QVSYS_E_PROP_NOT_EXIST, L""},
+        {"no slot", module(id("SimChassis"), 2).remove(kSlot), QVSYS_E_PROP_NOT_EXIST, L""},
+        {"taken name", product("Wren-21", {{kName, L"dev1"}}), QVSYS_E_NAME_IN_USE, L"already in use"},
+        {"malformed name", product("Wren-21", {{kName, L"a/b"}}), QVSYS_E_NAME_INVALID, L"not allowed"},
+        {"flag of another type", product("Wren-21", {{kSimulated, 1}}), QVSYS_E_TYPE_MISMATCH, L""},
+        {"object that is no item", product("Impostor"), QVSYS_E_VALIDATION_VALUE, L""},
     };
     for (const auto& [what, request, code, text] : cases) {
         SCOPED_TRACE(what);
@@ -169,7 +169,8 @@ TEST_F(Creation, WhatAValidationDoesNotApplyItStillChecks) {
                 Contains(0x2026000));
 
     // Nobody can ask a device that is not there yet.
-    expectRefusal(product("Wren-21", {{kFirmwareSetting, 2U}}), kInvalidValue, kInvalidValue);
+    expectRefusal(product("Wren-21", {{kFirmwareSetting, 2U}}), QVSYS_E_VALIDATION_VALUE,
+                  QVSYS_E_VALIDATION_VALUE);
 }
 
 TEST_F(Creation, APartThatReportsAChangeHasNobodyToTellYet) {

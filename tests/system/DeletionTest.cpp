@@ -34,10 +34,14 @@ TEST_F(Deletion, ARefusalOrACheckLeavesTheStorageAndTheItem) {
     const struct {
         const char* name;
         LONG mode;
-        ULONG result;
+        HRESULT result;
     } cases[] = {
-        {"NetChassis", 3, 0x80040376},      {"NetChassis", -2, 0x80040376}, {"Logger", 0, 0x8004037E},
-        {"Logger", kCheckOnly, 0x8004037E}, {"Dev1", 0, 0x8004038F},        {"Dev1", kCheckOnly, 0x8004038F},
+        {"NetChassis", 3, QVSYS_E_INVALID_MODE},
+        {"NetChassis", -2, QVSYS_E_INVALID_MODE},
+        {"Logger", 0, QVSYS_E_NAME_HAS_DEPENDENCIES},
+        {"Logger", kCheckOnly, QVSYS_E_NAME_HAS_DEPENDENCIES},
+        {"Dev1", 0, QVSYS_E_ITEM_PRESENT_NO_DELETE},
+        {"Dev1", kCheckOnly, QVSYS_E_ITEM_PRESENT_NO_DELETE},
         {"NetChassis", kCheckOnly, S_OK},
     };
     for (const auto& [name, mode, result] : cases) {

@@ -33,7 +33,8 @@ TEST_F(Diagnostics, AClientThatCouldNotBeMadeIsAFailureAndIsMadeNextTime) {
 
 TEST_F(Diagnostics, WhatADeviceDoesNotOfferLeavesItUntouched) {
     startLab();
-    for (const ULONG mode : {1U, 7U}) EXPECT_THAT(expert().selfTest(id("Dev1"), mode), Answers(0x80040376));
+    for (const ULONG mode : {1U, 7U})
+        EXPECT_THAT(expert().selfTest(id("Dev1"), mode), Answers(QVSYS_E_INVALID_MODE));
     EXPECT_THAT(expert().selfCalibrate(id("UsbDev")), Answers(E_NOTIMPL));
 
     // This product has no client, which is no failure.
@@ -44,7 +45,8 @@ TEST_F(Diagnostics, WhatADeviceDoesNotOfferLeavesItUntouched) {
 
 TEST_F(Diagnostics, AResetInAModeThatTheDriverLacksIsDoneInTheDefaultOne) {
     startLab();
-    for (const ULONG mode : {1U, 2U, 7U}) EXPECT_THAT(expert().reset(id("Dev1"), mode), Answers(0x00040370));
+    for (const ULONG mode : {1U, 2U, 7U})
+        EXPECT_THAT(expert().reset(id("Dev1"), mode), Answers(QVSYS_S_DEFAULT_MODE));
     EXPECT_THAT(rig::takeJournal(), ElementsAre("Dev1 reset", "Dev1 reset", "Dev1 reset"));
 }
 
@@ -55,7 +57,7 @@ TEST_F(Diagnostics, AnErrorFailsAWarningDoesNotAndBothAreWorded) {
     EXPECT_THAT(warning.text, HasSubstr(L"50002"));
 
     for (const Reply& absent : {expert().reset(id("OldDev")), expert().selfCalibrate(id("OldDev"))}) {
-        EXPECT_THAT(absent, Answers(0x80040383));
+        EXPECT_THAT(absent, Answers(QVSYS_E_ITEM_NOT_PRESENT));
         EXPECT_THAT(absent.text, HasSubstr(L"-201003"));
     }
 }

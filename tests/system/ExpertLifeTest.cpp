@@ -105,10 +105,10 @@ TEST_F(ExpertLife, WithoutTheDriverThereIsNoItemAndNoneCanBeMade) {
     start();
     EXPECT_THAT(expert().allProperties(), Answers(S_FALSE));
     EXPECT_THAT(expert().setLanguage(0x0407), Answers(S_OK));
-    EXPECT_THAT(expert().properties(L"any"), Answers(0x80040375));
-    EXPECT_THAT(expert().reset(L"any"), Answers(0x80040375));
-    EXPECT_THAT(expert().create(Bag::request()), Answers(0x80004001));
-    EXPECT_THAT(expert().remove(L"any"), Answers(0x80004001));
+    EXPECT_THAT(expert().properties(L"any"), Answers(QVSYS_E_ITEM_NOT_EXIST));
+    EXPECT_THAT(expert().reset(L"any"), Answers(QVSYS_E_ITEM_NOT_EXIST));
+    EXPECT_THAT(expert().create(Bag::request()), Answers(E_NOTIMPL));
+    EXPECT_THAT(expert().remove(L"any"), Answers(E_NOTIMPL));
 }
 
 TEST_F(ExpertLife, ADriverThatComesLateIsAnnouncedOnceAndSpeaksTheLanguageThatWasSet) {
@@ -227,23 +227,23 @@ TEST_F(ExpertLife, OnceAllIsQuietTheCacheAndTheSinkAgreeWithTheStorage) {
 }
 
 TEST_F(ExpertLife, ADriverStatusBecomesItsHResultWithTheDriversText) {
-    const std::vector<std::pair<std::uint32_t, std::vector<int>>> cases{
-        {1, {-201491}},
-        {0x80040389, {-201490}},
-        {0x80040385, {-201489, -201487, -201377}},
-        {0x80070057, {-201488}},
-        {0x80040387, {-201418}},
-        {0x80040388, {-201378}},
-        {0x80040384, {-201492}},
-        {0x80040375, {-225500}},
-        {0x8004037F, {-201233, -200109}},
-        {0x8004037B, {-201028}},
-        {0x80040383, {-201003, -88705}},
-        {0x80004003, {-200604}},
-        {0x8004037A, {-200555, -200554, -200553, -200552}},
-        {0x8004038E, {-200110}},
-        {0x80004001, {-50256}},
-        {0x80004005, {-200556, -200551, -50352, -1}},
+    const std::vector<std::pair<HRESULT, std::vector<int>>> cases{
+        {S_FALSE, {-201491}},
+        {QVSYS_E_FIRMWARE_IMAGE_OLDER, {-201490}},
+        {QVSYS_E_FIRMWARE_STATE, {-201489, -201487, -201377}},
+        {E_INVALIDARG, {-201488}},
+        {QVSYS_E_FIRMWARE_IMAGE_CORRUPT, {-201418}},
+        {QVSYS_E_FIRMWARE_IMAGE_MISMATCH, {-201378}},
+        {QVSYS_E_ITEM_SIMULATED, {-201492}},
+        {QVSYS_E_ITEM_NOT_EXIST, {-225500}},
+        {QVSYS_E_VALIDATION_VALUE, {-201233, -200109}},
+        {QVSYS_E_NAME_IN_USE, {-201028}},
+        {QVSYS_E_ITEM_NOT_PRESENT, {-201003, -88705}},
+        {E_POINTER, {-200604}},
+        {QVSYS_E_NAME_INVALID, {-200555, -200554, -200553, -200552}},
+        {QVSYS_E_PASSWORD_INVALID, {-200110}},
+        {E_NOTIMPL, {-50256}},
+        {E_FAIL, {-200556, -200551, -50352, -1}},
     };
     startLab();
     for (const auto& [result, statuses] : cases) {
@@ -264,7 +264,7 @@ TEST_F(ExpertLife, ADriverStatusBecomesItsHResultWithTheDriversText) {
 TEST_F(ExpertLife, ImportIsRefusedAndTheBagLetGo) {
     startLab();
     const Bag request{{kName, L"Dev9"}};
-    EXPECT_THAT(expert().importItem(request), Answers(0x80004001));
+    EXPECT_THAT(expert().importItem(request), Answers(E_NOTIMPL));
     request.raw()->AddRef();
     EXPECT_EQ(request.raw()->Release(), 1U);
 }

@@ -43,7 +43,7 @@ TEST_F(Item, WhatIsNoHardwareOrIsSimulatedByAnotherLayerIsNoItem) {
     startLab();
     for (const char* name : {"IviDev", "Cable1", "Warmup", "OvenTemp"}) {
         EXPECT_THAT(itemIds(), Not(Contains(id(name)))) << name;
-        EXPECT_THAT(expert().properties(id(name)), Answers(0x80040375)) << name;
+        EXPECT_THAT(expert().properties(id(name)), Answers(QVSYS_E_ITEM_NOT_EXIST)) << name;
     }
     stop();
     startRig("{}");
@@ -106,8 +106,8 @@ TEST_F(Item, EveryApplicationMakesItStaleAndNoValidationDoes) {
 
     EXPECT_FALSE(isReadAgainAfter("UsbDev", [&] { expert().validate(device, {{kName, L"Other"}}); }));
     EXPECT_TRUE(isReadAgainAfter("UsbDev", [&] { expert().apply(device, Bag::request()); }));
-    EXPECT_TRUE(isReadAgainAfter("UsbDev",
-                                 [&] { EXPECT_THAT(expert().apply(device, refused), Answers(0x8004037B)); }));
+    EXPECT_TRUE(isReadAgainAfter(
+        "UsbDev", [&] { EXPECT_THAT(expert().apply(device, refused), Answers(QVSYS_E_NAME_IN_USE)); }));
 }
 
 TEST_F(Item, ANewLanguageConcernsOnlyItemsWithATextToTranslate) {

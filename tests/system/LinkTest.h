@@ -47,7 +47,7 @@ protected:
 
     /// Checks that neither a validation nor an application takes the request or changes anything. Answers the
     /// validation's text.
-    std::wstring expectRefused(std::string_view name, const Bag& request, std::uint32_t code) {
+    std::wstring expectRefused(std::string_view name, const Bag& request, HRESULT code) {
         const std::string before = standin::rig::snapshot();
         const Answer<Tags> validation = expert().validate(id(name), request);
         EXPECT_THAT(validation, Answers(code));

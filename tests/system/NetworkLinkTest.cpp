@@ -94,9 +94,9 @@ TEST_F(NetworkLink, EachVariantOfInterfacePublishesItsOwnFields) {
 }
 
 TEST_F(NetworkLink, ADeviceWithNoSystemToAskOffersNoSettingsAndTakesNone) {
-    const std::pair<const char*, std::uint32_t> cases[]{
-        {R"({"objects": {"NetChassis": {"simulated": true}}})", 0x80040384},
-        {R"({"backingStoreType": 2})", 0x8000FFFF},
+    const std::pair<const char*, HRESULT> cases[]{
+        {R"({"objects": {"NetChassis": {"simulated": true}}})", QVSYS_E_ITEM_SIMULATED},
+        {R"({"backingStoreType": 2})", E_UNEXPECTED},
     };
     for (const auto& [patch, refusal] : cases) {
         startLab(patch);
@@ -204,23 +204,23 @@ TEST_F(NetworkLink, ANewNameShowsAtOnceAndAChangeOfAddressDoesNotBlankIt) {
 TEST_F(NetworkLink, ASystemThatRefusesIsReportedAndNothingChanges) {
     startLab();
     const Bag request = edited("NetChassis", {{kHostName, L"renamed"}});
-    expectRefused("NetChassis", request.with({{kHostName, L"two words"}}), 0x8004037F);
+    expectRefused("NetChassis", request.with({{kHostName, L"two words"}}), QVSYS_E_VALIDATION_VALUE);
 
     changeSystem([](auto& system) {
         system.refusesResourceTexts = true;
         system.host[0x1000000] = L"//192.0.2.10";
     });
-    expectRefused("NetChassis", request, 0x80040372);
+    expectRefused("NetChassis", request, QVSYS_E_URI_INVALID);
 
     standin::setRemoteSystems({{.addresses = {L"192.0.2.10"}}});
-    EXPECT_THAT(expectRefused("NetChassis", request, 0x80040383), HasSubstr(L"-201003"));
+    EXPECT_THAT(expectRefused("NetChassis", request, QVSYS_E_ITEM_NOT_PRESENT), HasSubstr(L"-201003"));
 
     standin::setRemoteSystems({});
-    expectRefused("NetChassis", request, 0x80040372);
+    expectRefused("NetChassis", request, QVSYS_E_URI_INVALID);
 
     standin::setRemoteSystems({{.refusedAddresses = {L"192.0.2.10"}}});
-    expectRefused("NetChassis", request, 0x8004037D);
-    EXPECT_THAT(expert().propertiesForTags(id("NetChassis"), {kHostName}), Answers(0x8004037D));
+    expectRefused("NetChassis", request, QVSYS_E_URI_UNAUTHORIZED);
+    EXPECT_THAT(expert().propertiesForTags(id("NetChassis"), {kHostName}), Answers(QVSYS_E_URI_UNAUTHORIZED));
     EXPECT_EQ(expert().properties(id("NetChassis")).orThrow().get<std::wstring>(kHostName), L"rookery-bay");
 }
 
@@ -232,7 +232,7 @@ TEST_F(NetworkLink, AListOfRemoteItemsThatBreaksOffFailsTheWholeChange) {
     std::optional<CallFault> fault;
     const CallHook query("GetPropertyBags",
                          [&] { fault.emplace(CallFault::Plan{.call = "Next", .nth = 3}); });
-    EXPECT_THAT(expert().apply(id("NetChassis"), request), Answers(0x80004005));
+    EXPECT_THAT(expert().apply(id("NetChassis"), request), Answers(E_FAIL));
     EXPECT_EQ(rig::snapshot(), before);
 }
 
@@ -253,7 +253,7 @@ TEST_F(NetworkLink, TheItemIsRefreshedAndPublishedWhileAWorkerReadsItsSystem) {
         changeSystem([&](auto& system) { system.host[0x101F000] = system.interfaces[0][0xD10A000] = text; });
         rig::setAttribute("NetChassis", 10893, "\"10.0.0." + std::to_string(round) + '"');
         EXPECT_THAT(expert().propertiesForTags(item, {kHostName, kInterfaceCount}, true),
-                    Answers(0x80040377));
+                    Answers(QVSYS_E_REFRESH_PENDING));
         EXPECT_TRUE(sink().waitFor(Change::kChanged, item));
         sink().take();
     }

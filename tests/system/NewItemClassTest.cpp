@@ -18,8 +18,6 @@ constexpr std::uint32_t kVendorName = 0x1004000;
 constexpr std::uint32_t kProductNumber = 0x1005000;
 constexpr std::uint32_t kProductType = 0x1006000;
 
-constexpr std::uint32_t kNotImplemented = 0x80004001;
-
 Bag byNumber(std::uint32_t linkKind, std::uint32_t product, std::uint32_t vendor = 0x4A17) {
     return {{kLinkKind, linkKind}, {kVendorNumber, vendor}, {kProductNumber, product}};
 }
@@ -70,33 +68,33 @@ TEST_F(NewItemClass, AnUnknownProductIsInvalidToValidateAndNotImplementedToCreat
     };
     for (const auto& [what, request] : cases) {
         SCOPED_TRACE(what);
-        expectRefusal(request, kInvalidValue, kNotImplemented);
+        expectRefusal(request, QVSYS_E_VALIDATION_VALUE, E_NOTIMPL);
     }
 }
 
 TEST_F(NewItemClass, ALookUpThatSucceedsWithoutAClassNamesNoProduct) {
     startLab(R"({"products": {"Wren-21": {"withdrawn": true}}})");
-    expectRefusal(byNumber(2, 0x7021), kInvalidValue, kNotImplemented);
-    expectRefusal(byType(L"Wren-21"), kInvalidValue, kNotImplemented);
+    expectRefusal(byNumber(2, 0x7021), QVSYS_E_VALIDATION_VALUE, E_NOTIMPL);
+    expectRefusal(byType(L"Wren-21"), QVSYS_E_VALIDATION_VALUE, E_NOTIMPL);
 }
 
 TEST_F(NewItemClass, AMalformedDescriptionIsRefusedAlikeByBoth) {
     startLab();
-    expectRefusal(Bag::request(), 0x80040371, 0x80040371);
-    expectRefusal(byType(L"Wren-21").remove(kProductType), 0x80040371, 0x80040371);
-    expectRefusal(byType(L"Wren-21").remove(kVendorName), 0x80040371, 0x80040371);
-    expectRefusal(byType(L"Wren-21").set(kClass, L"Wren-21"), 0x80040370, 0x80040370);
-    expectRefusal(byNumber(3, 0x7021), kInvalidValue, kInvalidValue);
+    expectRefusal(Bag::request(), QVSYS_E_PROP_NOT_EXIST, QVSYS_E_PROP_NOT_EXIST);
+    expectRefusal(byType(L"Wren-21").remove(kProductType), QVSYS_E_PROP_NOT_EXIST, QVSYS_E_PROP_NOT_EXIST);
+    expectRefusal(byType(L"Wren-21").remove(kVendorName), QVSYS_E_PROP_NOT_EXIST, QVSYS_E_PROP_NOT_EXIST);
+    expectRefusal(byType(L"Wren-21").set(kClass, L"Wren-21"), QVSYS_E_TYPE_MISMATCH, QVSYS_E_TYPE_MISMATCH);
+    expectRefusal(byNumber(3, 0x7021), QVSYS_E_VALIDATION_VALUE, QVSYS_E_VALIDATION_VALUE);
 }
 
 TEST_F(NewItemClass, OnlyHardwareThatStandsForItselfCanBeCreated) {
     startLab(R"({"products": {"Oddity": {"class": "device", "capabilities": {"category": 20000}}}})");
     for (const char* name : {"Weir-C16", "Yarvo cable", "Task", "Channel"}) {
         SCOPED_TRACE(name);
-        expectRefusal(product(name, {{kCarrier, id("Switch1Dev1")}, {kSlot, 1}}), kInvalidValue,
-                      kNotImplemented);
+        expectRefusal(product(name, {{kCarrier, id("Switch1Dev1")}, {kSlot, 1}}), QVSYS_E_VALIDATION_VALUE,
+                      E_NOTIMPL);
     }
-    expectRefusal(product("Oddity"), kInvalidValue, 0x80004005);
+    expectRefusal(product("Oddity"), QVSYS_E_VALIDATION_VALUE, E_FAIL);
 }
 
 }  // namespace

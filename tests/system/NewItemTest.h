@@ -19,8 +19,6 @@ protected:
     static constexpr std::uint32_t kItemId = 0x101D000;
     static constexpr std::uint32_t kName = 0x101F000;
 
-    static constexpr std::uint32_t kInvalidValue = 0x8004037F;
-
     static GUID classOf(std::string_view product) {
         return std::bit_cast<GUID>(standin::rig::classOf(product));
     }
@@ -36,7 +34,7 @@ protected:
     }
 
     /// Expects the validation and the creation to be refused, with these codes, and the rig to stay as it is.
-    void expectRefusal(const Bag& request, std::uint32_t validation, std::uint32_t creation,
+    void expectRefusal(const Bag& request, HRESULT validation, HRESULT creation,
                        const std::wstring& text = {}) {
         const std::string before = standin::rig::snapshot();
         const Reply validated = expert().validateCreate(request);

@@ -40,12 +40,12 @@ TEST_F(Rename, ARefusedNameChangesNothingWhicheverWayItComes) {
     const struct {
         const char* item;
         const wchar_t* name;
-        ULONG result;
+        HRESULT result;
     } cases[] = {
-        {"UsbDev", L"dev1", 0x8004037B},
-        {"UsbDev", L"a/b", 0x8004037A},
-        {"UsbDev", L"", 0x8004037A},
-        {"Logger", L"Oven", 0x8004037E},
+        {"UsbDev", L"dev1", QVSYS_E_NAME_IN_USE},
+        {"UsbDev", L"a/b", QVSYS_E_NAME_INVALID},
+        {"UsbDev", L"", QVSYS_E_NAME_INVALID},
+        {"Logger", L"Oven", QVSYS_E_NAME_HAS_DEPENDENCIES},
     };
     for (const auto& [item, name, result] : cases) {
         SCOPED_TRACE(narrow(name));

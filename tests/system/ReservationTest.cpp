@@ -100,11 +100,11 @@ TEST_F(Reservation, ACommandReservesTakesOverOrReleases) {
 TEST_F(Reservation, ARefusedCommandFailsAndShowsWhy) {
     startLab();
     ASSERT_THAT(known("OldNet"), FieldsAre(1, -1, 0U));
-    EXPECT_THAT(expert().apply(id("OldNet"), {{kCommand, 1U}}), Answers(0x80040370));
+    EXPECT_THAT(expert().apply(id("OldNet"), {{kCommand, 1U}}), Answers(QVSYS_E_TYPE_MISMATCH));
     EXPECT_THAT(known("OldNet"), FieldsAre(1, 1, 7002U));
 
     setReachable("OldNet", "false");
-    EXPECT_THAT(expert().apply(id("OldNet"), {{kCommand, 2U}}), Answers(0x80040383));
+    EXPECT_THAT(expert().apply(id("OldNet"), {{kCommand, 2U}}), Answers(QVSYS_E_ITEM_NOT_PRESENT));
     EXPECT_THAT(known("OldNet"), FieldsAre(0, 0, 7002U));
 }
 
@@ -127,7 +127,7 @@ TEST_F(Reservation, AnActionOnTheDeviceShowsWhetherItCanBeReached) {
     ASSERT_THAT(known("NetChassis"), FieldsAre(1, -1, 0U));
 
     setReachable("NetChassis", "false");
-    EXPECT_THAT(expert().selfTest(chassis), Answers(0x80040383));
+    EXPECT_THAT(expert().selfTest(chassis), Answers(QVSYS_E_ITEM_NOT_PRESENT));
     EXPECT_THAT(known("NetChassis"), FieldsAre(0, 0, 0U));
     EXPECT_TRUE(sink().waitFor(Change::kChanged, chassis));
 

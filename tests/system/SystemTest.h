@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "qzcfghub/Results.h"
 #include "standin/com/Object.h"
 #include "standin/qzzelku/CallFaults.h"
 #include "standin/rig/Rig.h"
@@ -26,7 +27,7 @@ void PrintTo(const Answer<T>& answer, std::ostream* out) {
     PrintTo(static_cast<const Reply&>(answer), out);
 }
 
-/// `EXPECT_THAT(expert().reset(id("Dev1"), 3), Answers(0x00040370));`
+/// `EXPECT_THAT(expert().reset(id("Dev1"), 3), Answers(QVSYS_S_DEFAULT_MODE));`
 MATCHER_P(Answers, code, "answers " + standin::com::toHex(static_cast<ULONG>(code))) {
     return arg.code == static_cast<HRESULT>(code);
 }

@@ -29,7 +29,6 @@ constexpr std::uint32_t kParentName = 0x100A000, kSlot = 0x100B000, kCable = 0x1
 constexpr std::uint32_t kAccessorySetting = 0x2009000, kAccessoryValue = 0x200B000;
 constexpr std::uint32_t kReady = 12360;
 constexpr ULONG kTakeTheNameOver = 1, kDependentsFollow = 6;
-constexpr auto kRefreshPending = static_cast<HRESULT>(0x80040377);
 
 Action editing(std::string name, std::uint32_t tag, const std::vector<PropertyValue>& values) {
     const auto edit = [=](Turn& turn) {
@@ -91,7 +90,7 @@ std::vector<Action> actionsOnAnyItem() {
          [](Turn& turn) -> Reply {
              const Tags tags = turn.expert.dynamicTags(turn.item).orThrow();
              const Reply reply = turn.expert.propertiesForTags(turn.item, tags, true);
-             return reply.code == kRefreshPending ? Reply{S_OK} : reply;
+             return reply.code == QVSYS_E_REFRESH_PENDING ? Reply{S_OK} : reply;
          }},
         {"ask what is exported", [](Turn& turn) { return turn.expert.exportTags(turn.item); }},
         {"list", [](Turn& turn) { return turn.expert.itemIds(); }},
@@ -289,7 +288,7 @@ TEST_F(Threads, StartingAndStoppingReturnsWithEventsInFlight) {
         if (round % 3 == 0) {
             EXPECT_TRUE(sink().waitFor(Change::kChanged, id("Dev2")));
         }
-        EXPECT_THAT(expert().propertiesForTags(board, dynamic, true), Answers(kRefreshPending));
+        EXPECT_THAT(expert().propertiesForTags(board, dynamic, true), Answers(QVSYS_E_REFRESH_PENDING));
     }
     EXPECT_THAT(expert().uninitialize(), Answers(S_OK));
 }

@@ -14,10 +14,6 @@ using standin::CallFault, standin::CallHook;
 using testing::ElementsAre, testing::HasSubstr, testing::IsEmpty;
 namespace rig = standin::rig;
 
-inline constexpr auto kTypeMismatch = 0x80040370;
-inline constexpr auto kMissingProperty = 0x80040371;
-inline constexpr auto kRefusedValue = 0x8004037F;
-
 /// The bag has each of these values, with its type.
 inline testing::AssertionResult holds(const Bag& bag, const Properties& expected) {
     for (const auto& [tag, value] : expected) {
@@ -57,7 +53,8 @@ protected:
     /// Whether the item has been reported as changed since the last call. Two workers deliver the
     /// notifications, so a late one can be missed, but none is ever made up.
     bool reportedChanged(std::string_view name) {
-        EXPECT_THAT(expert().propertiesForTags(id("Onboard"), {0x1064000}, true), Answers(0x80040377));
+        EXPECT_THAT(expert().propertiesForTags(id("Onboard"), {0x1064000}, true),
+                    Answers(QVSYS_E_REFRESH_PENDING));
         EXPECT_TRUE(sink().waitFor(Change::kChanged, id("Onboard")));
         return std::ranges::count(sink().take(), Notification{Change::kChanged, {id(name)}}) != 0;
     }

@@ -102,9 +102,9 @@ TEST_F(Calibration, AWrongOrMissingPasswordIsRefusedWithoutBeingRepeated) {
     startLab();
     const standin::LogCapture log;
     const Bag request{{kDate, noon(2025y / 1 / 1)}};
-    EXPECT_THAT(expert().write(id("Dev1"), request), Answers(0x8004038E));
+    EXPECT_THAT(expert().write(id("Dev1"), request), Answers(QVSYS_E_PASSWORD_INVALID));
     const Reply reply = expert().write(id("Dev1"), Bag::request(request.values()).set(kPassword, L"guess"));
-    EXPECT_THAT(reply, Answers(0x8004038E));
+    EXPECT_THAT(reply, Answers(QVSYS_E_PASSWORD_INVALID));
     EXPECT_THAT(reply.text, HasSubstr(L"The password is wrong."));
     EXPECT_THAT(reply.text, testing::Not(HasSubstr(L"guess")));
     EXPECT_THAT(rig::takeJournal(), IsEmpty());
@@ -121,7 +121,7 @@ TEST_F(Calibration, ANewPasswordAloneIsNoChangeAndAFailedWriteStopsTheRest) {
 
     const Bag request{{kDueDate, noon(2027y / 1 / 1)}, {kPassword, L"wren"}, {kNewPassword, L"tern"}};
     EXPECT_THAT(expert().write(id("Dev2"), Bag::request(request.values()).set(kDate, 5)),
-                Answers(kTypeMismatch));
+                Answers(QVSYS_E_TYPE_MISMATCH));
     const CallFault fault({.call = "set3056"});
     EXPECT_THAT(expert().write(id("Dev2"), request), Answers(E_FAIL));
     EXPECT_THAT(rig::takeJournal(), IsEmpty());

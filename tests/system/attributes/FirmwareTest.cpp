@@ -50,7 +50,7 @@ TEST_F(Firmware, AnEntryReadsEverythingAgainButTheCountReadsNothing) {
 TEST_F(Firmware, ASettingThatCannotBeReadIsOffAndCannotBeWritten) {
     startLab(R"({"objects": {"UsbDev": {"device": {"readable": false}}}})");
     EXPECT_TRUE(holds(read("UsbDev"), {{kSetting, 1U}, {kChoices, 1U}}));
-    EXPECT_THAT(expert().validate(device(), {{kSetting, 2U}}), Answers(kRefusedValue));
+    EXPECT_THAT(expert().validate(device(), {{kSetting, 2U}}), Answers(QVSYS_E_VALIDATION_VALUE));
 }
 
 TEST_F(Firmware, TheSettingIsWrittenWhenTheDeviceItselfHasAnother) {
@@ -115,7 +115,9 @@ TEST_F(Firmware, AFailedOperationOrCloseIsReportedAndLosesNoSession) {
     startLab();
     for (const char* call : {"writeImage", "closeSession"}) {
         const CallFault fault({.call = call, .status = -201418});
-        EXPECT_THAT(expert().writeFirmware(device(), begin(), L"main.bin", {1}), Answers(0x80040387)) << call;
+        EXPECT_THAT(expert().writeFirmware(device(), begin(), L"main.bin", {1}),
+                    Answers(QVSYS_E_FIRMWARE_IMAGE_CORRUPT))
+            << call;
         EXPECT_EQ(openSessions(), 0) << call;
     }
     const std::wstring session = begin();
@@ -145,14 +147,14 @@ TEST_F(Firmware, OpenSessionsAreClosedWhenTheirItemGoes) {
     expert().beginFirmware(id("NetChassis")).orThrow();
     rig::remove("UsbDev");
     ASSERT_TRUE(sink().waitFor(Change::kRemoved, removed));
-    EXPECT_THAT(expert().properties(removed), Answers(0x80040375));
+    EXPECT_THAT(expert().properties(removed), Answers(QVSYS_E_ITEM_NOT_EXIST));
     EXPECT_EQ(openSessions(), 1);
 }
 
 TEST_F(Firmware, SessionsAndQueriesNeedARealDeviceWithAManager) {
     startLab();
     for (const auto& [name, code] :
-         {std::pair("SimPxi", 0x80040384), {"Dev1", 0x80004001}, {"Onboard", 0x80004001}}) {
+         {std::pair("SimPxi", QVSYS_E_ITEM_SIMULATED), {"Dev1", E_NOTIMPL}, {"Onboard", E_NOTIMPL}}) {
         EXPECT_THAT(expert().beginFirmware(id(name)), Answers(code)) << name;
         EXPECT_THAT(expert().queryFirmware(id(name)), Answers(code)) << name;
     }
@@ -166,7 +168,7 @@ TEST_F(Firmware, AQueryGivesAPercentageOrNoneAndWordsAFailedUpdate) {
     }
     editDevice("UsbDev", R"({"firmware": {"outcome": -201377}})");
     const Reply reply = expert().queryFirmware(device());
-    EXPECT_THAT(reply, Answers(0x80040385));
+    EXPECT_THAT(reply, Answers(QVSYS_E_FIRMWARE_STATE));
     EXPECT_THAT(reply.text, HasSubstr(L"-201377"));
 }
 

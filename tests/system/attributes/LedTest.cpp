@@ -42,17 +42,18 @@ TEST_F(Leds, AMalformedListWritesNothing) {
     startLab();
     read("Dev1");
     for (const auto& [request, code] : {
-             std::pair(newStates().set(kCount, 3), kRefusedValue),
-             {newStates().set(kCount, -1), kRefusedValue},
-             {newStates().remove(kCount).set(kCount, 2U), kTypeMismatch},
-             {newStates().remove(kCount), kMissingProperty},
-             {newStates().remove(kState + 1), kMissingProperty},
+             std::pair(newStates().set(kCount, 3), QVSYS_E_VALIDATION_VALUE),
+             {newStates().set(kCount, -1), QVSYS_E_VALIDATION_VALUE},
+             {newStates().remove(kCount).set(kCount, 2U), QVSYS_E_TYPE_MISMATCH},
+             {newStates().remove(kCount), QVSYS_E_PROP_NOT_EXIST},
+             {newStates().remove(kState + 1), QVSYS_E_PROP_NOT_EXIST},
          }) {
         EXPECT_THAT(expert().validate(id("Dev1"), request), Answers(code));
         EXPECT_THAT(expert().apply(id("Dev1"), request), Answers(code));
     }
-    EXPECT_THAT(expert().validate(id("Dev1"), newStates().set(kCount, 1)), Answers(kRefusedValue));
-    EXPECT_THAT(expert().write(id("Dev1"), newStates().set(kName + 1, L"status7")), Answers(kRefusedValue));
+    EXPECT_THAT(expert().validate(id("Dev1"), newStates().set(kCount, 1)), Answers(QVSYS_E_VALIDATION_VALUE));
+    EXPECT_THAT(expert().write(id("Dev1"), newStates().set(kName + 1, L"status7")),
+                Answers(QVSYS_E_VALIDATION_VALUE));
     EXPECT_THAT(rig::takeJournal(), IsEmpty());
 }
 
@@ -61,7 +62,7 @@ TEST_F(Leds, AnUnknownTypeOrAMissingControllerWithdrawsThemAndRefusesWrites) {
     read("Dev1");
     editDevice("Dev1", R"({"leds": [{"type": 0}, {"type": 2}]})");
     EXPECT_TRUE(lacks(read("Dev1"), {kCount, kName}));
-    EXPECT_THAT(expert().validate(id("Dev1"), newStates()), Answers(kRefusedValue));
+    EXPECT_THAT(expert().validate(id("Dev1"), newStates()), Answers(QVSYS_E_VALIDATION_VALUE));
     EXPECT_THAT(expert().apply(id("Dev1"), newStates()), Answers(E_FAIL));
 
     editDevice("Dev1", R"({"leds": null})");

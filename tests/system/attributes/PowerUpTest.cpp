@@ -87,11 +87,13 @@ TEST_F(PowerUp, ValidationComparesCountsOnlyAndAMalformedListWritesNothing) {
     const Bag now = read("Dev1");
     EXPECT_THAT(expert().validate(id("Dev1"), now.with({{0x201E000, L"no such line"}})), Answers(S_OK));
     for (const std::uint32_t count : {kDigitalCount, kPullCount, kAnalogCount}) {
-        EXPECT_THAT(expert().validate(id("Dev1"), now.with({{count, 1U}})), Answers(kRefusedValue));
-        EXPECT_THAT(expert().apply(id("Dev1"), now.with({{count, 0xFFFFFFFFU}})), Answers(kMissingProperty));
+        EXPECT_THAT(expert().validate(id("Dev1"), now.with({{count, 1U}})),
+                    Answers(QVSYS_E_VALIDATION_VALUE));
+        EXPECT_THAT(expert().apply(id("Dev1"), now.with({{count, 0xFFFFFFFFU}})),
+                    Answers(QVSYS_E_PROP_NOT_EXIST));
         const std::uint32_t secondName = count + 0x1001;
         EXPECT_THAT(expert().apply(id("Dev1"), now.with({}).remove(secondName).set(secondName, 7)),
-                    Answers(kTypeMismatch));
+                    Answers(QVSYS_E_TYPE_MISMATCH));
     }
     EXPECT_THAT(rig::takeJournal(), IsEmpty());
 }

@@ -45,7 +45,7 @@ TEST_F(PoweredSensors, AnUnreadableDeviceNameWithdrawsTheListWithoutFailingTheRe
     read("UsbDev");
     const CallFault fault({.call = "getName", .always = true});
     const Answer<Bag> answer = expert().propertiesForTags(id("UsbDev"), {kCount});
-    EXPECT_THAT(answer, Answers(kMissingProperty));
+    EXPECT_THAT(answer, Answers(QVSYS_E_PROP_NOT_EXIST));
     EXPECT_TRUE(holds(answer.value, {{kSupported, true}}));
 }
 
@@ -75,14 +75,16 @@ TEST_F(PoweredSensors, NothingIsSwitchedOnAfterAFailedWrite) {
 TEST_F(PoweredSensors, AMalformedListWritesNothing) {
     startLab();
     const Bag now = read("UsbDev");
-    EXPECT_THAT(expert().validate(id("UsbDev"), now.with({{kCount, 1U}})), Answers(kRefusedValue));
-    EXPECT_THAT(expert().validate(id("UsbDev"), now.with({{kKind + 1, 3}})), Answers(kRefusedValue));
+    EXPECT_THAT(expert().validate(id("UsbDev"), now.with({{kCount, 1U}})), Answers(QVSYS_E_VALIDATION_VALUE));
+    EXPECT_THAT(expert().validate(id("UsbDev"), now.with({{kKind + 1, 3}})),
+                Answers(QVSYS_E_VALIDATION_VALUE));
     const Reply unknownKind = expert().apply(id("UsbDev"), now.with({{kKind + 1, 3}}));
     EXPECT_THAT(unknownKind, Answers(E_FAIL));
     EXPECT_THAT(unknownKind.text, HasSubstr(L"(-50150)"));
-    EXPECT_THAT(expert().apply(id("UsbDev"), now.with({{kCount, 0xFFFFFFFFU}})), Answers(kMissingProperty));
+    EXPECT_THAT(expert().apply(id("UsbDev"), now.with({{kCount, 0xFFFFFFFFU}})),
+                Answers(QVSYS_E_PROP_NOT_EXIST));
     EXPECT_THAT(expert().apply(id("UsbDev"), now.with({}).remove(kLevel + 1).set(kLevel + 1, 3)),
-                Answers(kTypeMismatch));
+                Answers(QVSYS_E_TYPE_MISMATCH));
     EXPECT_THAT(rig::takeJournal(), IsEmpty());
 }
 

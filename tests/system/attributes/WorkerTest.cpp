@@ -23,7 +23,7 @@ TEST_F(Workers, UpdateWhileTheItemRefreshesAndFillsBags) {
         editDevice("Dev1", odd ? R"({"firmware": {}, "leds": [{"type": 0}], "sensors": [{"number": 1}]})"
                                : R"({"firmware": null, "leds": [], "sensors": []})");
         sink().take();
-        EXPECT_THAT(expert().propertiesForTags(device, tags, true), Answers(0x80040377));
+        EXPECT_THAT(expert().propertiesForTags(device, tags, true), Answers(QVSYS_E_REFRESH_PENDING));
         for (int i = 0; i < 3; ++i)
             EXPECT_THAT(expert().propertiesForTags(device, {0x104A000}), Answers(S_OK));
         ASSERT_TRUE(sink().waitUntil(reported));

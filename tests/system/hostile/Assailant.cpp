@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "qzcfghub/Results.h"
 #include "standin/qzcfghub/BagAccess.h"
 #include "tools/host/BinaryImage.h"
 #include "tools/host/Sink.h"
@@ -26,8 +27,8 @@ constexpr std::size_t kRoom = 8192;
 
 /// The module speaks in COM's common codes and the framework's own, and never in a driver status.
 bool isKnownResult(HRESULT result) {
-    const auto code = static_cast<ULONG>(result);
-    if (code == 0x00040370 || (code >= 0x80040370 && code <= 0x8004038F)) return true;
+    if (result == QVSYS_S_DEFAULT_MODE) return true;
+    if (result >= QVSYS_E_TYPE_MISMATCH && result <= QVSYS_E_ITEM_PRESENT_NO_DELETE) return true;
     const auto common = {S_OK,   S_FALSE,      E_NOTIMPL,     E_NOINTERFACE, E_POINTER,
                          E_FAIL, E_UNEXPECTED, E_OUTOFMEMORY, E_INVALIDARG};
     return std::ranges::count(common, result) != 0;
