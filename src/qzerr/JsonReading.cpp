@@ -14,10 +14,13 @@ constexpr std::uint32_t kFirstHighSurrogate = 0xD800;
 constexpr std::uint32_t kFirstLowSurrogate = 0xDC00;
 constexpr std::uint32_t kLastSurrogate = 0xDFFF;
 constexpr std::uint32_t kFirstSupplementary = 0x10000;
-constexpr std::uint32_t kBeyondFourBytes = 0x200000;
 
 constexpr bool isSurrogate(std::uint32_t value) noexcept {
     return value >= kFirstHighSurrogate && value <= kLastSurrogate;
+}
+
+constexpr bool isLowSurrogate(std::uint32_t value) noexcept {
+    return value >= kFirstLowSurrogate && value <= kLastSurrogate;
 }
 
 /// `raw` starts with a backslash-u escape that the scanner has accepted.
@@ -29,14 +32,15 @@ std::uint32_t takeCodeUnit(std::string_view& raw) noexcept {
     return unit;
 }
 
-/// 0 for a sequence that is refused, as NUL itself is.
+/// 0 for a sequence that is refused, as NUL itself is. A surrogate stands for nothing unless a high one is
+/// followed by a low one.
 std::uint32_t takeCodePoint(std::string_view& raw) noexcept {
     const std::uint32_t first = takeCodeUnit(raw);
     if (!isSurrogate(first)) return first;
-    if (!raw.starts_with(kCodeUnitEscape)) return 0;
-    const std::uint32_t combined = ((first - kFirstHighSurrogate) << 10) +
-                                   (takeCodeUnit(raw) - kFirstLowSurrogate) + kFirstSupplementary;
-    return isSurrogate(combined) || combined >= kBeyondFourBytes ? 0 : combined;
+    if (isLowSurrogate(first) || !raw.starts_with(kCodeUnitEscape)) return 0;
+    const std::uint32_t second = takeCodeUnit(raw);
+    if (!isLowSurrogate(second)) return 0;
+    return ((first - kFirstHighSurrogate) << 10) + (second - kFirstLowSurrogate) + kFirstSupplementary;
 }
 
 template <typename Sink>
