@@ -7,14 +7,19 @@
 namespace expkit {
 namespace {
 
+// The line of a failure tells which kind of operation failed.
 constexpr const char* kSource = "expkit/propbag/PropertyBagHandle";
 constexpr RaiseSite kNullBag{kSource, 39};
 constexpr RaiseSite kRemovalFailed{kSource, 189};
 constexpr RaiseSite kCloneFailed{kSource, 231};
+constexpr RaiseSite kMarksNotCleared{kSource, 245};
+constexpr RaiseSite kTagsNotListed{kSource, 253};
+constexpr RaiseSite kModifiedTagsNotListed{kSource, 259};
 constexpr RaiseSite kSetFailed{kSource, 292};
 constexpr RaiseSite kGetFailed{kSource, 305};
 constexpr RaiseSite kSetBeyondList{kSource, 314};
 constexpr RaiseSite kGetBeyondList{kSource, 353};
+constexpr RaiseSite kNegativeCount{kSource, 361};
 
 template <class Interface, class T>
 T read(const ComPtr<IqvSysPropertyBag4>& bag, HRESULT (STDMETHODCALLTYPE Interface::*getter)(ULONG, T*),
@@ -108,18 +113,18 @@ void PropertyBagHandle::setTimestamp(std::uint32_t tag, const qz::cpx::AbsTime& 
 }
 
 void PropertyBagHandle::clearModified() {
-    throwIfFailed(bag_->ClearModified());
+    throwIfFailed(bag_->ClearModified(), kMarksNotCleared);
 }
 
 TagIterator PropertyBagHandle::tagsBegin() const {
     ComPtr<IqvSysEnumPropertyTag> enumerator;
-    throwIfFailed(bag_->GetPropertyTags(enumerator.out()));
+    throwIfFailed(bag_->GetPropertyTags(enumerator.out()), kTagsNotListed);
     return TagIterator(std::move(enumerator));
 }
 
 TagIterator PropertyBagHandle::modifiedTagsBegin() const {
     ComPtr<IqvSysEnumPropertyTag> enumerator;
-    throwIfFailed(bag_->GetModifiedTags(enumerator.out()));
+    throwIfFailed(bag_->GetModifiedTags(enumerator.out()), kModifiedTagsNotListed);
     return TagIterator(std::move(enumerator));
 }
 
@@ -132,7 +137,7 @@ void PropertyBagHandle::requireWritable(std::size_t index) {
 }
 
 std::size_t PropertyBagHandle::requireCount(std::int64_t count) {
-    if (count < 0) throw ValidationValueException();
+    if (count < 0) throw ValidationValueException(kNegativeCount);
     return static_cast<std::size_t>(count);
 }
 

@@ -7,7 +7,9 @@
 namespace expkit {
 namespace {
 
-constexpr RaiseSite kCloneFailed{"expkit/propbag/TagIterator", 36};
+constexpr const char* kSource = "expkit/propbag/TagIterator";
+constexpr RaiseSite kCloneFailed{kSource, 36};
+constexpr RaiseSite kAdvanceFailed{kSource, 52};
 
 }  // namespace
 
@@ -26,7 +28,7 @@ TagIterator::TagIterator(const TagIterator& other) : atEnd_(other.atEnd_), tag_(
 TagIterator& TagIterator::operator++() {
     ULONG tag = 0;
     const HRESULT result = current_ ? current_->Next(1, &tag, nullptr) : S_FALSE;
-    throwIfFailed(result);
+    throwIfFailed(result, kAdvanceFailed);
     atEnd_ = result != S_OK;
     tag_ = tag;
     return *this;

@@ -20,6 +20,7 @@ public:
     HRESULT STDMETHODCALLTYPE GetPropertyTags(IqvSysEnumPropertyTag**) noexcept override { return E_ABORT; }
     HRESULT STDMETHODCALLTYPE GetModifiedTags(IqvSysEnumPropertyTag**) noexcept override { return E_ABORT; }
     HRESULT STDMETHODCALLTYPE Clone(IqvSysPropertyBag**) noexcept override { return E_ABORT; }
+    HRESULT STDMETHODCALLTYPE ClearModified() noexcept override { return E_ABORT; }
 };
 
 class BagHandle : public testing::Test {
@@ -70,11 +71,12 @@ TEST_F(BagHandle, TheRawStringFormsAnswerInsteadOfThrowing) {
     EXPECT_EQ(text, L"");
 }
 
-TEST_F(BagHandle, ABagThatCannotListOrCloneItselfIsNotTakenForEmpty) {
-    const PropertyBagHandle broken(makeComObject<BrokenBag>());
-    EXPECT_THAT([&] { broken.tags(); }, Raises(0x80004004));
-    EXPECT_THAT([&] { broken.modifiedTags(); }, Raises(0x80004004));
+TEST_F(BagHandle, ABagThatCannotListCloneOrClearItselfIsNotTakenForEmpty) {
+    PropertyBagHandle broken(makeComObject<BrokenBag>());
+    EXPECT_THAT([&] { broken.tags(); }, Raises(0x80004004, kSource, 253));
+    EXPECT_THAT([&] { broken.modifiedTags(); }, Raises(0x80004004, kSource, 259));
     EXPECT_THAT([&] { broken.clone(); }, Raises(0x80004004, kSource, 231));
+    EXPECT_THAT([&] { broken.clearModified(); }, Raises(0x80004004, kSource, 245));
 }
 
 TEST_F(BagHandle, TheLastIndexIs4094) {
@@ -107,7 +109,7 @@ TEST_F(BagHandle, AListWriteStopsAtAnOldElementThatIsMissing) {
 
 TEST_F(BagHandle, AnIncomingCountIsNotBelieved) {
     bag_.setLong(0x5000, -1);
-    EXPECT_THAT([&] { bag_.getList(kCables); }, Raises<ValidationValueException>(0x8004037F));
+    EXPECT_THAT([&] { bag_.getList(kCables); }, Raises<ValidationValueException>(0x8004037F, kSource, 361));
 
     bag_.setList(kLevels, {1.5});
     bag_.setULong(0x3000, 0xFFFFFFFF);

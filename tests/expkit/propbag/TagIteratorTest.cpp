@@ -46,7 +46,8 @@ TEST(TagIterator, ACopyAdvancesWithoutMovingTheOriginal) {
 }
 
 TEST(TagIterator, AFailureOfTheEnumeratorIsNotTheEndOfTheList) {
-    EXPECT_THAT([] { collectTags(unreliable(E_ABORT, S_OK), {}); }, Raises(0x80004004));
+    EXPECT_THAT([] { collectTags(unreliable(E_ABORT, S_OK), {}); },
+                Raises(0x80004004, "expkit/propbag/TagIterator", 52));
 }
 
 TEST(TagIterator, OnlyACopyNeedsTheEnumeratorToClone) {
