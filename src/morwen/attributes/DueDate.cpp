@@ -23,6 +23,7 @@ constexpr int kTmFirstYear = 1900;
 constexpr int kFirstYear = 1980;
 constexpr int kLastYear = 5000;
 constexpr int kMonthsPerYear = 12;
+constexpr int kDaylightSavingUnknown = -1;
 
 int lastDayOf(const std::tm& date) noexcept {
     using namespace std::chrono;
@@ -51,6 +52,8 @@ AbsTime addMonths(AbsTime time, std::uint32_t months, tStatus2& status) noexcept
     date.tm_year = static_cast<int>(year - kTmFirstYear);
     date.tm_mon = static_cast<int>(month % kMonthsPerYear);
     date.tm_mday = std::min(date.tm_mday, lastDayOf(date));
+    // The due date keeps the local time of day, whether or not summer time has begun or ended since.
+    date.tm_isdst = kDaylightSavingUnknown;
 
     // The C run time's calendar may end sooner than ours.
     const __time64_t due = _mktime64(&date);
