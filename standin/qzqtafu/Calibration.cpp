@@ -18,12 +18,19 @@ std::mutex sessionsMutex;  // Guards the two below.
 std::set<std::uint32_t> openSessions;
 std::uint32_t lastSession = 0;
 
-Calibration& self(const DeviceAccess& device) {
-    return partOf(device.live().selfCalibration);
-}
-
 ExternalCalibration& external(const DeviceAccess& device) {
     return partOf(device.live().externalCalibration);
+}
+
+// The driver keeps what it knows of calibrations with the device's configuration, so that can be read while
+// the device is away.
+
+Calibration& lastSelf(const DeviceAccess& device) {
+    return partOf(device.state.selfCalibration);
+}
+
+ExternalCalibration& lastExternal(const DeviceAccess& device) {
+    return partOf(device.state.externalCalibration);
 }
 
 ExternalCalibration& unlocked(const DeviceAccess& device, const std::wstring& password) {
@@ -53,22 +60,22 @@ void get223B(const std::string&, const std::wstring& device, double& temperature
 
 void get1862(const std::string&, const std::wstring& device, tSSTimeAbsolute* date, tStatus2& status) {
     namedDeviceCall("get1862", device, status,
-                    [&](const DeviceAccess& found) { target(date) = self(found).date; });
+                    [&](const DeviceAccess& found) { target(date) = lastSelf(found).date; });
 }
 
 void get1864(const std::string&, const std::wstring& device, double& temperature, tStatus2& status) {
     namedDeviceCall("get1864", device, status,
-                    [&](const DeviceAccess& found) { temperature = self(found).temperature; });
+                    [&](const DeviceAccess& found) { temperature = lastSelf(found).temperature; });
 }
 
 void get1861(const std::string&, const std::wstring& device, Text& note, tStatus2& status) {
     namedDeviceCall("get1861", device, status,
-                    [&](const DeviceAccess& found) { note.text = external(found).note; });
+                    [&](const DeviceAccess& found) { note.text = lastExternal(found).note; });
 }
 
 void get1865(const std::string&, const std::wstring& device, tSSTimeAbsolute* date, tStatus2& status) {
     namedDeviceCall("get1865", device, status,
-                    [&](const DeviceAccess& found) { target(date) = external(found).date; });
+                    [&](const DeviceAccess& found) { target(date) = lastExternal(found).date; });
 }
 
 void set1865(const std::string&, const std::wstring& device, const tSSTimeAbsolute& date, tStatus2& status) {
@@ -80,18 +87,18 @@ void set1865(const std::string&, const std::wstring& device, const tSSTimeAbsolu
 
 void get1867(const std::string&, const std::wstring& device, double& temperature, tStatus2& status) {
     namedDeviceCall("get1867", device, status,
-                    [&](const DeviceAccess& found) { temperature = external(found).temperature; });
+                    [&](const DeviceAccess& found) { temperature = lastExternal(found).temperature; });
 }
 
 void get1868(const std::string&, const std::wstring& device, std::uint32_t& intervalMonths,
              tStatus2& status) {
     namedDeviceCall("get1868", device, status,
-                    [&](const DeviceAccess& found) { intervalMonths = external(found).intervalMonths; });
+                    [&](const DeviceAccess& found) { intervalMonths = lastExternal(found).intervalMonths; });
 }
 
 void get3056(const std::string&, const std::wstring& device, tSSTimeAbsolute* dueDate, tStatus2& status) {
     namedDeviceCall("get3056", device, status, [&](const DeviceAccess& found) {
-        target(dueDate) = partOf(external(found).due, statuses::kNoValue);
+        target(dueDate) = partOf(lastExternal(found).due, statuses::kNoValue);
     });
 }
 

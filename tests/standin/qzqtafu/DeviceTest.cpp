@@ -113,6 +113,20 @@ TEST_F(DeviceTest, CalibrationPasswordIsCheckedAndNeverShown) {
     EXPECT_EQ(date.seconds, 2082844800LL + 1718452800);
 }
 
+TEST_F(DeviceTest, CalibrationsStayReadableWhileTheDeviceIsAway) {
+    rig::unplug("Dev1");
+    tSSTimeAbsolute date;
+    get1865("", L"Dev1", &date, status_);
+    EXPECT_EQ(date.seconds, 2082844800LL + 1718452800);
+    std::uint32_t months = 0;
+    get1868("", L"Dev1", months, status_);
+    EXPECT_EQ(months, 24U);
+    EXPECT_EQ(takeCode(), 0);
+
+    set1865("", L"Dev1", date, status_);
+    EXPECT_EQ(takeCode(), -201003);
+}
+
 TEST_F(DeviceTest, PowerUpStatesAreWrittenAllOrNone) {
     std::vector<std::wstring> names;
     std::vector<std::int32_t> numbers;
