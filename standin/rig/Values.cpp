@@ -196,8 +196,13 @@ struct Reading {
         time = {.seconds = noon.count()};
     }
 
+    /// A number stands for an answer that has no name here.
     static void from(const Field& field, Reservation& reservation) {
-        reservation = lookUp(field, kReservationNames, R"(must be "ours", "none" or "another")");
+        if (field.json.is_number()) {
+            reservation = Reservation{wholeNumber<std::uint32_t>(field, "must be an unsigned 32-bit number")};
+            return;
+        }
+        reservation = lookUp(field, kReservationNames, R"(must be "ours", "none", "another" or a number)");
     }
 
     static void from(const Field& field, Attributes& attributes) { read(field, attributes, kDeviceTerms); }
@@ -241,9 +246,10 @@ struct Writing {
     }
 
     static Json of(Reservation reservation) {
-        return std::ranges::find(kReservationNames, reservation,
-                                 [](const auto& entry) { return entry.second; })
-            ->first;
+        const auto named =
+            std::ranges::find(kReservationNames, reservation, [](const auto& entry) { return entry.second; });
+        if (named == kReservationNames.end()) return static_cast<std::uint32_t>(reservation);
+        return named->first;
     }
 
     static Json of(const tSSTimeAbsolute& time) {

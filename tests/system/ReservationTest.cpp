@@ -71,6 +71,9 @@ TEST_F(Reservation, TheNetworkIsAskedOnlyOnRequest) {
     setReachable("NetChassis", "false");
     EXPECT_THAT(asked("NetChassis"), FieldsAre(0, 0, 7000U));
 
+    rig::edit("OldNet", R"({"device": {"network": {"reservation": 7003}}})");
+    EXPECT_THAT(asked("OldNet"), FieldsAre(1, 1, 7002U)) << "an answer of no known kind";
+
     const CallFault fault({.call = "getNetworkDeviceReservationStatus"});
     EXPECT_THAT(asked("OldNet"), FieldsAre(1, 1, 0U));
 }

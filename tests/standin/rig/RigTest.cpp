@@ -155,6 +155,13 @@ TEST_F(RigTest, AttributeGoesByNameOrNumberAndMayStateItsType) {
     EXPECT_EQ(rig::inspect("SimPxi", "/attributes"), R"({"4711":[1.5],"pxiSlot":8})");
 }
 
+TEST_F(RigTest, ReservationGoesByNameOrByTheNumberOfAnAnswerWithNone) {
+    rig::loadLab(R"({"objects": {"OldNet": {"device": {"network": {"reservation": 7003}}}}})");
+    EXPECT_EQ(rig::inspect("OldNet", "/device/network/reservation"), "7003");
+    rig::edit("OldNet", R"({"device": {"network": {"reservation": 7000}}})");
+    EXPECT_EQ(rig::inspect("OldNet", "/device/network/reservation"), R"("ours")");
+}
+
 TEST_F(RigTest, RemovedDeviceLeavesItsCableAndItsConnections) {
     rig::remove("Dev2");
     EXPECT_EQ(rig::inspect("Cable1", "/attributes/cableDevices"), R"(["Dev1"])");
