@@ -139,5 +139,19 @@ TEST_F(Reservation, AnActionOnTheDeviceShowsWhetherItCanBeReached) {
     EXPECT_THAT(known("NetChassis"), FieldsAre(1, 1, 0U));
 }
 
+TEST_F(Reservation, AnActionOnADeviceThatHasGoneLeavesItsStateUnknown) {
+    startLab();
+    const ItemId chassis = id("NetChassis");
+    ASSERT_THAT(asked("NetChassis"), FieldsAre(1, 1, 7000U));
+    ASSERT_TRUE(sink().waitFor(Change::kChanged, chassis));
+    sink().take();
+
+    rig::unplug("NetChassis");
+    ASSERT_TRUE(sink().waitFor(Change::kChanged, chassis));
+    EXPECT_THAT(known("NetChassis"), FieldsAre(0, 1, 7000U));
+    EXPECT_THAT(expert().selfTest(chassis), Answers(QVSYS_E_ITEM_NOT_PRESENT));
+    EXPECT_THAT(known("NetChassis"), FieldsAre(0, -1, 0U));
+}
+
 }  // namespace
 }  // namespace host
