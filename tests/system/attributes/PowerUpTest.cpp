@@ -98,5 +98,20 @@ TEST_F(PowerUp, ValidationComparesCountsOnlyAndAMalformedListWritesNothing) {
     EXPECT_THAT(rig::takeJournal(), IsEmpty());
 }
 
+TEST_F(PowerUp, EachListIsCountedAgainstTheLinesThatItSets) {
+    startLab(R"({"objects": {"Dev1": {"device": {"digitalLines": [
+        {"name": "port0/line0"}, {"name": "port0/line1"}, {"name": "port0/line2"}]}}}})");
+    const Bag now = read("Dev1");
+    ASSERT_TRUE(holds(now, {{kDigitalCount, 3U}, {kPullCount, 3U}, {kAnalogCount, 2U}}));
+    const std::pair<std::uint32_t, std::uint32_t> lines[] = {
+        {kDigitalCount, 3}, {kPullCount, 3}, {kAnalogCount, 2}};
+    for (const auto& [count, size] : lines) {
+        SCOPED_TRACE(standin::com::toHex(count));
+        EXPECT_THAT(expert().validate(id("Dev1"), now.with({{count, size}})), Answers(S_OK));
+        EXPECT_THAT(expert().validate(id("Dev1"), now.with({{count, size - 1}})),
+                    Answers(QVSYS_E_VALIDATION_VALUE));
+    }
+}
+
 }  // namespace
 }  // namespace host
