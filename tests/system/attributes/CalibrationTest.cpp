@@ -80,6 +80,13 @@ TEST_F(Calibration, AMissingDueDateFollowsFromTheInterval) {
     EXPECT_TRUE(holds(calibrated("1975-01-15", 12), nothing));
 }
 
+TEST_F(Calibration, AStoredDueDateWinsOverTheInterval) {
+    startLab();
+    editDevice("Dev2", R"({"externalCalibration": {"intervalMonths": 24, "due": "2025-03-01"}})");
+    EXPECT_TRUE(holds(ask("Dev2", {kDueDate}),
+                      {{kDate, noon(2024y / 1 / 31)}, {kInterval, 24}, {kDueDate, noon(2025y / 3 / 1)}}));
+}
+
 TEST_F(Calibration, TheDatesAreWrittenBeforeThePasswordChanges) {
     startLab();
     const Properties dates{{kDate, noon(2025y / 1 / 1)}, {kDueDate, noon(2027y / 1 / 1)}};
