@@ -38,9 +38,10 @@ inline void* queryBySlot(void* object, std::wstring_view identifier) {
     return found;
 }
 
-/// A COM object whose tables are written out slot by slot. `Self` derives from it, holds a Position for each
-/// of its interfaces, and says in `find` which identifier reaches which. A slot that no entry fills fails the
-/// call with E_NOTIMPL. The object starts with one reference, which its creator holds.
+/// A COM object whose tables are written out slot by slot. `Self` derives from it and holds a Position for
+/// each of its interfaces: `identity()` gives the one that IID_IUnknown reaches, and `find(iid)` the one that
+/// any other identifier reaches, or null. A slot that no entry fills answers E_NOTIMPL. The object starts
+/// with one reference, which its creator holds, and is deleted with its last.
 template <class Self>
 class SlotObject {
 public:

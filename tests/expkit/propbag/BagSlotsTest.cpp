@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 namespace expkit::test {
 namespace {
 
+/// An absolute time as it crosses the boundary: a binary fraction, then the seconds since 1904.
 struct Timestamp {
     std::uint64_t fraction;
     std::int64_t seconds;
@@ -24,9 +26,9 @@ struct Timestamp {
 constexpr GUID kGuid{0x01020304, 5, 6, {7, 8, 9, 10, 11, 12, 13, 14}};
 
 std::wstring hex(HRESULT result) {
-    wchar_t text[11];
-    swprintf(text, std::size(text), L"%lx", static_cast<unsigned long>(static_cast<ULONG>(result)));
-    return text;
+    std::wostringstream text;
+    text << std::hex << static_cast<ULONG>(result);
+    return text.str();
 }
 
 /// The tags that an enumerator yields, one Next at a time; the enumerator is released.
