@@ -7,8 +7,10 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -45,44 +47,50 @@ inline void* queryBySlot(void* object, std::wstring_view identifier) {
 template <class Self>
 class SlotObject {
 public:
-    using Entry = void (*)();
-
-    /// The slots of one interface. Slots 0 to 2 are those of IUnknown.
+    /// The slots of one interface, behind the two words that a virtual table of this ABI begins with. The
+    /// undefined-behaviour sanitizer checks each call against `dynamicType`, which is the interface whose
+    /// slots the table holds. Slots 0 to 2 are those of IUnknown.
     class Table {
     public:
-        explicit Table(std::size_t size) : entries_(size, reinterpret_cast<Entry>(&unfilled)) {
-            entries_[0] = reinterpret_cast<Entry>(&query);
-            entries_[1] = reinterpret_cast<Entry>(&addRef);
-            entries_[2] = reinterpret_cast<Entry>(&release);
+        Table(std::size_t size, const std::type_info& dynamicType) : words_(kPrefix + size, word(&unfilled)) {
+            words_[0] = 0;  // Each interface passes for a whole object of its own type.
+            words_[1] = reinterpret_cast<std::uintptr_t>(&dynamicType);
+            words_[kPrefix] = word(&query);
+            words_[kPrefix + 1] = word(&addRef);
+            words_[kPrefix + 2] = word(&release);
         }
 
         /// Slot `kSlot` calls `self.called(kSlot, arguments...)`.
         template <std::size_t kSlot, class... Arguments>
         Table pass() && {
-            entries_.at(kSlot) = reinterpret_cast<Entry>(&passOn<kSlot, Arguments...>);
+            words_.at(kPrefix + kSlot) = word(&passOn<kSlot, Arguments...>);
             return std::move(*this);
         }
 
         /// Slot `kSlot` calls `(self.*kMethod)(arguments...)`.
         template <std::size_t kSlot, auto kMethod>
         Table put() && {
-            entries_.at(kSlot) = reinterpret_cast<Entry>(&Thunk<kMethod>::call);
+            words_.at(kPrefix + kSlot) = word(&Thunk<kMethod>::call);
             return std::move(*this);
         }
 
-        const Entry* data() const noexcept { return entries_.data(); }
+        const std::uintptr_t* slots() const noexcept { return words_.data() + kPrefix; }
 
     private:
-        std::vector<Entry> entries_;
+        static constexpr std::size_t kPrefix = 2;
+
+        static std::uintptr_t word(auto* function) noexcept {
+            return reinterpret_cast<std::uintptr_t>(function);
+        }
+
+        std::vector<std::uintptr_t> words_;
     };
 
     /// Where a caller finds one interface of the object.
     struct Position {
-        const Entry* table;
+        const std::uintptr_t* table;
         Self* self;
     };
-
-    ULONG references() const noexcept { return references_.load(); }
 
 protected:
     SlotObject() = default;

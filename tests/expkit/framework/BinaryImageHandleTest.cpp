@@ -33,9 +33,10 @@ private:
         return result_;
     }
 
-    static inline const Table table_ = Table(5).put<3, &Image::getSize>().put<4, &Image::getData>();
+    static inline const Table table_ =
+        Table(5, typeid(IqvSysBinaryImage)).put<3, &Image::getSize>().put<4, &Image::getData>();
 
-    Position image_{table_.data(), this};
+    Position image_{table_.slots(), this};
     HRESULT result_;
     std::array<std::uint8_t, 3> bytes_{1, 2, 3};
 };

@@ -79,9 +79,10 @@ private:
         return adding_;
     }
 
-    static inline const Table table_ = Table(6).put<5, &NameCollection::add>();
+    static inline const Table table_ =
+        Table(6, typeid(IqvSysPropertyBagCollection)).put<5, &NameCollection::add>();
 
-    Position list_{table_.data(), this};
+    Position list_{table_.slots(), this};
     HRESULT adding_;
 };
 
@@ -140,7 +141,7 @@ private:
     }
 
     // The framework interface and its extensions A and B share one table; C has its own.
-    static inline const Table mainTable_ = Table(37)
+    static inline const Table mainTable_ = Table(37, typeid(IqvSysFrameworkExtensionB))
                                                .pass<3, Text, Objects>()
                                                .pass<4, Text, ULONG, Bag, Objects>()
                                                .pass<5, Text, Texts>()
@@ -167,10 +168,11 @@ private:
                                                .pass<34, Text, ULONG, ULONG*, BSTR*>()
                                                .pass<35, Text, Objects>()
                                                .put<36, &RecordingFramework::importItems>();
-    static inline const Table extensionCTable_ = Table(5).pass<4, Text, ULONG, BSTR*>();
+    static inline const Table extensionCTable_ =
+        Table(5, typeid(IqvSysFrameworkExtensionC)).pass<4, Text, ULONG, BSTR*>();
 
-    Position main_{mainTable_.data(), this};
-    Position extensionC_{extensionCTable_.data(), this};
+    Position main_{mainTable_.slots(), this};
+    Position extensionC_{extensionCTable_.slots(), this};
 
 private:
     HRESULT record(int slot, auto... arguments) {
