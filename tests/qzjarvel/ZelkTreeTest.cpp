@@ -57,6 +57,21 @@ TEST(FindDevices, NoMatchIsAWarningUnlessTheStatusHoldsACode) {
     }
 }
 
+TEST(FindDevices, AStatusThatHoldsAnErrorOnlyClearsTheNode) {
+    const PluggedDevice wanted(device(iDeviceNode::kClassAcquisition, kWanted));
+    tStatus2 status;
+    iDeviceNode* node = nullptr;
+    nZelkTree::findDevices(kWanted, node, status);
+    ASSERT_NE(node, nullptr);
+
+    const standin::CallHook listing("listNodes");
+    status.code = -1;
+    nZelkTree::findDevices(kWanted, node, status);
+    EXPECT_EQ(node, nullptr);
+    EXPECT_EQ(status.code, -1);
+    EXPECT_EQ(listing.count(), 0U);
+}
+
 TEST(FindDevices, ATreeThatCannotBeListedIsAnError) {
     const standin::CallFault fault({.call = "listNodes", .status = -50150});
     tStatus2 status;

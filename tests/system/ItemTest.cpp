@@ -64,6 +64,13 @@ TEST_F(Item, AnObjectThatCannotBeBuiltCostsTheOthersNothing) {
     }
 }
 
+TEST_F(Item, AnObjectBuiltWithAWarningIsAnItem) {
+    startLab();
+    const CallFault fault({.call = "getClassIDForObject", .status = 50002, .nth = 3});
+    EXPECT_THAT(itemIds(), SizeIs(rig::servedObjects().size()));
+    EXPECT_TRUE(fault.fired());
+}
+
 TEST_F(Item, AListingThatFailsPartWayIsAFailureAndIsTriedAgain) {
     startLab();
     const CallFault fault({.call = "appendObjectsForStorageClass", .nth = 2});

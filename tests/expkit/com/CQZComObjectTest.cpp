@@ -33,6 +33,23 @@ private:
     int& destructions_;
 };
 
+/// Its teardown takes a reference and drops it again, as a sink that calls back while the object goes may.
+class CalledBackInTeardown : public Twofold {
+protected:
+    using Twofold::Twofold;
+
+    void FinalRelease() noexcept {
+        if (calledBack_) return;
+        calledBack_ = true;
+        IFirst* self = this;
+        self->AddRef();
+        self->Release();
+    }
+
+private:
+    bool calledBack_ = false;
+};
+
 TEST(CQZComObject, StartsUnreferencedAndEndsWithItsLastReference) {
     int destructions = 0;
     CQZComObject<Twofold>* object = nullptr;
@@ -43,6 +60,13 @@ TEST(CQZComObject, StartsUnreferencedAndEndsWithItsLastReference) {
     EXPECT_EQ(object->Release(), 1U);
     EXPECT_EQ(destructions, 0);
     EXPECT_EQ(second->Release(), 0U);
+    EXPECT_EQ(destructions, 1);
+}
+
+TEST(CQZComObject, AReferenceTakenAndDroppedDuringTheTeardownDoesNotStartAnother) {
+    int destructions = 0;
+    auto object = makeComObject<CalledBackInTeardown>(destructions);
+    object.reset();
     EXPECT_EQ(destructions, 1);
 }
 

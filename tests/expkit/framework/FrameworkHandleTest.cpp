@@ -18,7 +18,7 @@ using Names = std::vector<std::wstring>;
 
 /// What the framework library's two exports answer. This program defines them itself.
 struct Library {
-    ComPtr<CQZComObject<RecordingFramework>> framework = makeComObject<RecordingFramework>();
+    test::SlotPtr<RecordingFramework> framework;
     HRESULT instantiating = S_OK;
     HRESULT creatingCollection = S_OK;
     HRESULT adding = S_OK;
@@ -68,6 +68,11 @@ protected:
         return (flag_ ? L"true " : L"") + (number_ ? std::to_wstring(number_) + L' ' : L"") + text_;
     }
 
+    /// What the framework does with a change: slot 3 of the handler that was registered, with kind 3.
+    HRESULT notify(void* context, IqvSysEnumStringList* names) {
+        return test::callSlot(framework_.handler.get(), 3, context, ULONG{3}, names);
+    }
+
     void keep(const std::wstring& text) { text_ += text; }
     void keep(const PropertyBagHandle& bag) { keep(bag.get(kBagName)); }
     void keep(const ComPtr<IUnknown>& object) {
@@ -83,7 +88,7 @@ protected:
         handle_.importItems(L"a", {bag_, bagNamed(L"2")}, moreBags, 7, records, true, flag_, results_);
     }
 
-    RecordingFramework& framework_ = *library.emplace().framework.get();
+    RecordingFramework& framework_ = *library.emplace().framework;
     Handle handle_;
     PropertyBagHandle bag_ = bagNamed(L"bag");
     Callback callback_;
@@ -193,7 +198,7 @@ TEST_F(FrameworkClient, AListThatBreaksOffIsAFailureAndNotAShorterList) {
     handle_.registerNotificationHandler(L"a", callback_);
     callback_.react = [](auto&&...) { ADD_FAILURE() << "told of a list that could not be read"; };
     const auto names = makeComObject<BrokenNames>();
-    EXPECT_EQ(framework_.handler->Notify(framework_.context, 3, names.get()), hr(0x80004004));
+    EXPECT_EQ(notify(framework_.context, names.get()), hr(0x80004004));
 }
 
 TEST_F(FrameworkClient, ARequestForNoTagsNeverReachesTheFramework) {
@@ -263,21 +268,22 @@ TEST_F(FrameworkClient, AllRegistrationsOfAHandleAndItsCopiesShareOneHandler) {
 TEST_F(FrameworkClient, ANotificationReachesTheCallbackAndNoExceptionComesBack) {
     handle_.registerNotificationHandler(L"a", callback_);
     const auto names = CqvSysEnumItemNamesSTL::create({L"one", L"two"});
-    const auto notify = [&] { return framework_.handler->Notify(framework_.context, 3, names.get()); };
-    EXPECT_EQ(framework_.handler->Notify(nullptr, 3, names.get()), S_FALSE);
-    EXPECT_EQ(framework_.handler->Notify(framework_.context, 3, nullptr), hr(0x80004003));
+    EXPECT_EQ(test::queryBySlot(framework_.handler.get(), L"{3C565452-F242-4F35-A4AD-22AC69BD821B}"),
+              framework_.handler.get());
+    EXPECT_EQ(notify(nullptr, names.get()), S_FALSE);
+    EXPECT_EQ(notify(framework_.context, nullptr), hr(0x80004003));
 
     callback_.react = [&](std::uint32_t kind, const Names& received) {
         number_ = kind;
         keep(received);
     };
-    EXPECT_EQ(notify(), S_OK);
+    EXPECT_EQ(notify(framework_.context, names.get()), S_OK);
     EXPECT_EQ(outputs(), L"3 onetwo");
 
     callback_.react = [](auto&&...) { throw ItemNotExistException(); };
-    EXPECT_EQ(notify(), hr(0x80040375));
+    EXPECT_EQ(notify(framework_.context, names.get()), hr(0x80040375));
     callback_.react = [](auto&&...) { throw std::bad_alloc(); };
-    EXPECT_EQ(notify(), hr(0x80004005));
+    EXPECT_EQ(notify(framework_.context, names.get()), hr(0x80004005));
 }
 
 }  // namespace
@@ -287,14 +293,14 @@ HRESULT qzsysInstantiateFramework2(ULONG flags, ULONG version, IqvSysFramework**
     using expkit::library;
     EXPECT_EQ(flags, 0U);
     EXPECT_EQ(version, 1U);
-    if (SUCCEEDED(library->instantiating)) *framework = expkit::ComPtr(library->framework).detach();
+    if (SUCCEEDED(library->instantiating)) *framework = library->framework->share();
     return library->instantiating;
 }
 
 HRESULT qzsysCreatePropertyBagCollection(IqvSysPropertyBagCollection** collection) {
     using expkit::library;
     if (SUCCEEDED(library->creatingCollection)) {
-        *collection = expkit::makeComObject<expkit::NameCollection>(library->adding).detach();
+        *collection = (new expkit::NameCollection(library->adding))->collection();
     }
     return library->creatingCollection;
 }

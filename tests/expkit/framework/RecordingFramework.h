@@ -1,5 +1,6 @@
 // A framework object that writes each call down as "slot argument...", and fills in every output, also when
-// it is told to fail.
+// it is told to fail. Its slots are written out here rather than taken from the framework's header, so that
+// the slot that the handle calls is the one that the framework defines.
 #pragma once
 
 #include <windows.h>
@@ -14,6 +15,7 @@
 #include "expkit/com/Enumerators.h"
 #include "expkit/propbag/PropertyBagHandle.h"
 #include "qzcfghub/IqvSysFramework.h"
+#include "tests/expkit/Slots.h"
 
 namespace expkit {
 
@@ -49,42 +51,49 @@ private:
     HRESULT ending_;
 };
 
-/// Keeps only the names of the bags that are added.
-class NameCollection : public IqvSysPropertyBagCollection, public CQZComObjectRootEx<> {
+/// Keeps only the names of the bags that are added. It is reached by slot, as the framework's collection is.
+class NameCollection : public test::SlotObject<NameCollection> {
 public:
-    using Interfaces = InterfaceMap<IqvSysPropertyBagCollection, IqvSysPropertyBagList>;
-
     explicit NameCollection(HRESULT adding) : adding_(adding) {}
 
-    HRESULT STDMETHODCALLTYPE GetCount(ULONG*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetAt(ULONG, IqvSysPropertyBag**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Add(IqvSysPropertyBag* bag) override {
-        names += PropertyBagHandle::from(bag).get(kBagName);
-        return adding_;
+    /// As `qzsysCreatePropertyBagCollection` hands it out.
+    IqvSysPropertyBagCollection* collection() noexcept {
+        return reinterpret_cast<IqvSysPropertyBagCollection*>(&list_);
+    }
+
+    /// The collection that an import received as a list.
+    static const NameCollection* of(IqvSysPropertyBagList* list) noexcept {
+        return reinterpret_cast<Position*>(list)->self;
+    }
+
+    void* identity() noexcept { return &list_; }
+    void* find(const IID& wanted) noexcept {
+        return wanted == test::iid(L"{218D5EFC-9E03-417E-9207-D1E9DB0CD87C}") ? &list_ : nullptr;
     }
 
     std::wstring names;
 
 private:
+    HRESULT add(IqvSysPropertyBag* bag) {
+        names += PropertyBagHandle::from(bag).get(kBagName);
+        return adding_;
+    }
+
+    static inline const Table table_ =
+        Table(6, typeid(IqvSysPropertyBagCollection)).put<5, &NameCollection::add>();
+
+    Position list_{table_.slots(), this};
     HRESULT adding_;
 };
 
-class RecordingFramework : public IqvSysFrameworkExtensionB,
-                           public IqvSysFrameworkExtensionC,
-                           public CQZComObjectRootEx<> {
+/// The framework, reached by slot: every slot that the framework handle may call writes its own number.
+class RecordingFramework : public test::SlotObject<RecordingFramework> {
     using Text = const wchar_t*;
     using Bag = IqvSysPropertyBag*;
     using Objects = IqvSysEnumObject**;
+    using Texts = IqvSysEnumStringList**;
 
 public:
-    struct Interfaces {
-        static void* find(RecordingFramework* self, const IID& iid) noexcept {
-            using Extensions =
-                InterfaceMap<IqvSysFrameworkExtensionA, IqvSysFrameworkExtensionB, IqvSysFrameworkExtensionC>;
-            return self->extended ? Extensions::find(self, iid) : nullptr;
-        }
-    };
-
     HRESULT result = S_OK;
     HRESULT listEnding = S_FALSE;  ///< What a list of objects answers after its last.
     bool extended = true;
@@ -93,58 +102,77 @@ public:
     ComPtr<IqvSysNotificationHandler> handler;
     void* context = nullptr;
 
-    HRESULT GetPropertyBags(Text a, Objects b) override { return record(3, a, b); }
-    HRESULT GetPropertyBagsFor(Text a, ULONG b, Bag c, Objects d) override { return record(4, a, b, c, d); }
-    HRESULT GetStrings(Text a, IqvSysEnumStringList** b) override { return record(5, a, b); }
-    HRESULT GetItemPropertyBag(Text a, IUnknown** b) override { return record(6, a, b); }
-    HRESULT GetObjects(Text a, Objects b) override { return record(7, a, b); }
-    HRESULT RegisterNotificationHandler(Text a, IqvSysNotificationHandler* b, void* c) override {
+    /// As `qzsysInstantiateFramework2` hands it out, with a reference for the caller.
+    IqvSysFramework* share() noexcept {
+        test::callSlot<ULONG>(&main_, 1);
+        return reinterpret_cast<IqvSysFramework*>(&main_);
+    }
+
+    void* identity() noexcept { return &main_; }
+    void* find(const IID& wanted) noexcept {
+        if (!extended) return nullptr;
+        if (wanted == test::iid(L"{1AA54089-6E10-4A5B-870D-B28424FC374B}")) return &main_;
+        if (wanted == test::iid(L"{265BBDB2-F3AB-431E-BEDB-FEA16E7AFB25}")) return &main_;
+        if (wanted == test::iid(L"{121CA7DA-7A6B-48A5-B7DC-D4ACBC6ACAC6}")) return &extensionC_;
+        return nullptr;
+    }
+
+    HRESULT called(std::size_t slot, auto... arguments) {
+        return record(static_cast<int>(slot), arguments...);
+    }
+
+private:
+    HRESULT registerNotificationHandler(Text a, IqvSysNotificationHandler* b, void* c) {
         handler = ComPtr(b);
         context = c;
         return record(8, a);
     }
-    HRESULT RequestItemTags(Bag a, ULONG count, const ULONG* tags, BOOL b) override {
+    HRESULT requestItemTags(Bag a, ULONG count, const ULONG* tags, BOOL b) {
         return record(9, a, count, tags[0], tags[count - 1], b);
     }
-    HRESULT CreatePropertyBag(IUnknown** a) override { return record(10, a); }
-    HRESULT SetItemU32(Text a, ULONG b) override { return record(11, a, b); }
-    HRESULT Method12() override { return record(12); }
-    HRESULT Method13(Text a, Text b, ULONG c, ULONG* d, BSTR* e, BSTR* f) override {
+    HRESULT call13(Text a, Text b, ULONG c, ULONG* d, BSTR* e, BSTR* f) {
         if (fillsOutputs) *f = SysAllocString(L"more");
         return record(13, a, b, c, d, e);
     }
-    HRESULT ApplyPropertyBag(Bag a, BOOL b, ULONG* c, BSTR* d) override { return record(14, a, b, c, d); }
-    HRESULT Method15(Text a, Text b, Text c) override { return record(15, a, b, c); }
-    HRESULT Method16(Bag a, ULONG b, BSTR* c) override { return record(16, a, b, c); }
-    HRESULT Method17(Text a, BOOL b) override { return record(17, a, b); }
-    HRESULT Method22(Text a, BOOL b, ULONG c, BSTR* d) override { return record(22, a, b, c, d); }
-    HRESULT Method23(Text a, Text b, BOOL c, Text d, Bag e) override { return record(23, a, b, c, d, e); }
-    HRESULT Method24(Text a, Text b, BOOL c, Text d) override { return record(24, a, b, c, d); }
-    HRESULT Method25(Text a, Text b) override { return record(25, a, b); }
-    HRESULT Method26(Text a, std::uintptr_t b, ULONG* c, BSTR* d) override { return record(26, a, b, c, d); }
-    HRESULT Method27(BOOL a) override { return record(27, a); }
-    HRESULT Method28(Bag a, BOOL b, BOOL c, ULONG* d, BSTR* e) override { return record(28, a, b, c, d, e); }
-    HRESULT Method33(Text a, Bag b, BOOL c, BSTR* d, IUnknown** e) override {
-        return record(33, a, b, c, d, e);
-    }
-    HRESULT Method34(Text a, ULONG b, ULONG* c, BSTR* d) override { return record(34, a, b, c, d); }
-    HRESULT Method35(Text a, Objects b) override { return record(35, a, b); }
-    HRESULT ImportItems(Text a, IqvSysPropertyBagList* b, IqvSysPropertyBagList* c, ULONG d, ULONG count,
-                        const qvSysImportEntry* entries, BOOL e, ULONG* inOut, Objects f) override {
+    HRESULT importItems(Text a, IqvSysPropertyBagList* b, IqvSysPropertyBagList* c, ULONG d, ULONG count,
+                        const qvSysImportEntry* entries, BOOL e, ULONG* inOut, Objects f) {
         const ULONG preset = std::exchange(*inOut, *inOut ? 0 : 2);
         return record(36, a, b, c, d, count, entries ? &entries[count - 1] : nullptr, e, preset, f);
     }
-    HRESULT Method4(Text a, ULONG b, BSTR* c) override { return record(4, a, b, c); }
 
-    HRESULT Reserved3() override { return E_NOTIMPL; }
-    HRESULT Reserved18() override { return E_NOTIMPL; }
-    HRESULT Reserved19() override { return E_NOTIMPL; }
-    HRESULT Reserved20() override { return E_NOTIMPL; }
-    HRESULT Reserved21() override { return E_NOTIMPL; }
-    HRESULT Reserved29() override { return E_NOTIMPL; }
-    HRESULT Reserved30() override { return E_NOTIMPL; }
-    HRESULT Reserved31() override { return E_NOTIMPL; }
-    HRESULT Reserved32() override { return E_NOTIMPL; }
+    // The framework interface and its extensions A and B share one table; C has its own.
+    static inline const Table mainTable_ = Table(37, typeid(IqvSysFrameworkExtensionB))
+                                               .pass<3, Text, Objects>()
+                                               .pass<4, Text, ULONG, Bag, Objects>()
+                                               .pass<5, Text, Texts>()
+                                               .pass<6, Text, IUnknown**>()
+                                               .pass<7, Text, Objects>()
+                                               .put<8, &RecordingFramework::registerNotificationHandler>()
+                                               .put<9, &RecordingFramework::requestItemTags>()
+                                               .pass<10, IUnknown**>()
+                                               .pass<11, Text, ULONG>()
+                                               .pass<12>()
+                                               .put<13, &RecordingFramework::call13>()
+                                               .pass<14, Bag, BOOL, ULONG*, BSTR*>()
+                                               .pass<15, Text, Text, Text>()
+                                               .pass<16, Bag, ULONG, BSTR*>()
+                                               .pass<17, Text, BOOL>()
+                                               .pass<22, Text, BOOL, ULONG, BSTR*>()
+                                               .pass<23, Text, Text, BOOL, Text, Bag>()
+                                               .pass<24, Text, Text, BOOL, Text>()
+                                               .pass<25, Text, Text>()
+                                               .pass<26, Text, std::uintptr_t, ULONG*, BSTR*>()
+                                               .pass<27, BOOL>()
+                                               .pass<28, Bag, BOOL, BOOL, ULONG*, BSTR*>()
+                                               .pass<33, Text, Bag, BOOL, BSTR*, IUnknown**>()
+                                               .pass<34, Text, ULONG, ULONG*, BSTR*>()
+                                               .pass<35, Text, Objects>()
+                                               .put<36, &RecordingFramework::importItems>();
+    static inline const Table extensionCTable_ =
+        Table(5, typeid(IqvSysFrameworkExtensionC)).pass<4, Text, ULONG, BSTR*>();
+
+    Position main_{mainTable_.slots(), this};
+    Position extensionC_{extensionCTable_.slots(), this};
 
 private:
     HRESULT record(int slot, auto... arguments) {
@@ -156,9 +184,7 @@ private:
     void take(const std::wstring& word) { calls += (calls.empty() ? L"" : L" ") + word; }
     void take(std::integral auto number) { take(std::to_wstring(number)); }
     void take(Bag bag) { take(PropertyBagHandle::from(bag).get(kBagName)); }
-    void take(IqvSysPropertyBagList* list) {
-        take(list ? static_cast<NameCollection*>(list)->names : L"null");
-    }
+    void take(IqvSysPropertyBagList* list) { take(list ? NameCollection::of(list)->names : L"null"); }
     void take(const qvSysImportEntry* entry) {
         take(entry ? entry->name + (L':' + std::to_wstring(entry->action)) : L"null");
     }
@@ -175,7 +201,7 @@ private:
     void take(Objects objects) {
         if (fillsOutputs) *objects = makeComObject<MixedObjects>(listEnding).detach();
     }
-    void take(IqvSysEnumStringList** texts) {
+    void take(Texts texts) {
         if (fillsOutputs) *texts = CqvSysEnumItemNamesSTL::create({L"t", L"s"}).detach();
     }
 
