@@ -81,7 +81,8 @@ BSTR SysAllocString(const OLECHAR* text) {
     return text ? SysAllocStringLen(text, static_cast<UINT>(std::wcslen(text))) : nullptr;
 }
 
-/// Announced, so that a test can hold up a copy of a text; only the allocation watch fails it.
+/// Announced, as is the freeing of a text, so that a test can hold a thread there; only the allocation watch
+/// fails it.
 BSTR SysAllocStringLen(const OLECHAR* text, UINT length) {
     standin::noteCall(__func__);
     const std::size_t size = std::size_t{length} * sizeof(OLECHAR);
@@ -95,6 +96,7 @@ BSTR SysAllocStringLen(const OLECHAR* text, UINT length) {
 }
 
 void SysFreeString(BSTR text) {
+    standin::noteCall(__func__);
     if (text) _memDelete(headerOf<BstrHeader>(text));
 }
 
