@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "qzzelku/Memory.h"
+#include "standin/qzzelku/CallFaults.h"
 
 const IID IID_IUnknown{0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 const IID IID_ISupportErrorInfo{0xDF0B3D60, 0x548F, 0x101B, {0x8E, 0x65, 0x08, 0x00, 0x2B, 0x2B, 0xD1, 0x19}};
@@ -80,7 +81,10 @@ BSTR SysAllocString(const OLECHAR* text) {
     return text ? SysAllocStringLen(text, static_cast<UINT>(std::wcslen(text))) : nullptr;
 }
 
+/// Announced, as is the freeing of a text, so that a test can hold a thread there; only the allocation watch
+/// fails it.
 BSTR SysAllocStringLen(const OLECHAR* text, UINT length) {
+    standin::noteCall(__func__);
     const std::size_t size = std::size_t{length} * sizeof(OLECHAR);
     if (size > std::numeric_limits<std::uint32_t>::max()) return nullptr;
     const BstrHeader header{0, static_cast<std::uint32_t>(size)};
@@ -92,6 +96,7 @@ BSTR SysAllocStringLen(const OLECHAR* text, UINT length) {
 }
 
 void SysFreeString(BSTR text) {
+    standin::noteCall(__func__);
     if (text) _memDelete(headerOf<BstrHeader>(text));
 }
 

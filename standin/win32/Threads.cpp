@@ -8,9 +8,11 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "standin/qzzelku/CallerOwned.h"
 #include "standin/win32/LastError.h"
+#include "standin/win32/Waits.h"
 
 using namespace standin::win32;
 
@@ -62,6 +64,13 @@ struct Event final : Object {
 
 std::atomic<DWORD> lastThreadId = 0;
 thread_local DWORD ownThreadId = 0;
+
+/// The wait that this thread is entering, as a hook sees it.
+struct EnteredWait {
+    DWORD milliseconds = 0;
+    bool fails = false;
+};
+thread_local EnteredWait enteredWait;
 
 DWORD newThreadId() {
     return lastThreadId.fetch_add(1, std::memory_order_relaxed) + 1;
@@ -140,8 +149,12 @@ void DeleteCriticalSection(CRITICAL_SECTION* section) {
     pthread_mutex_destroy(&section->mutex);
 }
 
+/// A section that another thread holds is announced, so that a test can tell when a thread is about to wait.
 void EnterCriticalSection(CRITICAL_SECTION* section) {
-    if (!isOurs(section)) pthread_mutex_lock(&section->mutex);
+    if (!isOurs(section) && pthread_mutex_trylock(&section->mutex) != 0) {
+        standin::noteCall(__func__);
+        pthread_mutex_lock(&section->mutex);
+    }
     addHold(section);
 }
 
@@ -164,12 +177,20 @@ HANDLE CreateEventA(void*, BOOL manualReset, BOOL signalled, LPCSTR name) {
 }
 
 BOOL SetEvent(HANDLE event) {
+    standin::noteCall(__func__);
     auto* object = as<Event>(event);
     if (object) object->signal.set();
     return object != nullptr;
 }
 
+/// Announced, but never failed by a CallFault: the module cannot do without a wait on a handle that it holds.
 DWORD WaitForSingleObject(HANDLE object, DWORD milliseconds) {
+    enteredWait = {milliseconds};
+    standin::noteCall(__func__);
+    if (std::exchange(enteredWait.fails, false)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return WAIT_FAILED;
+    }
     auto* waitable = as<Object>(object);
     if (!waitable) return WAIT_FAILED;
     return waitable->wait(milliseconds) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
@@ -210,4 +231,12 @@ BOOL SetThreadPriority(HANDLE thread, int priority) {
     auto* object = as<Thread>(thread);
     if (object) object->priority = priority;
     return object != nullptr;
+}
+
+DWORD standin::win32::requestedWait() noexcept {
+    return enteredWait.milliseconds;
+}
+
+void standin::win32::failThisWait() noexcept {
+    enteredWait.fails = true;
 }

@@ -13,6 +13,7 @@
 #include "qzvosk/tWorkQueue.h"
 #include "standin/qzzelku/AllocationFaults.h"
 #include "standin/qzzelku/CallFaults.h"
+#include "tests/Rendezvous.h"
 
 namespace nQZMorwen100::nQZVOSK000 {
 namespace {
@@ -139,8 +140,53 @@ TEST_F(WorkQueue, AnEarlierErrorLeavesNoWorkerToWaitFor) {
     EXPECT_EQ(status_.code, -1);
 }
 
-// Only our own Win32 layer can be made to fail.
+// Only our own Win32 layer can be made to fail, or watched.
 #ifndef _WIN32
+// Signals given before either worker waits count as one. Only the worker that takes the first node can then
+// wake the other, and it does so before it runs that node.
+TEST(WorkersWaiting, AWorkerThatLeavesWorkBehindWakesTheOther) {
+    const DWORD tester = GetCurrentThreadId();
+    tests::Rendezvous bothWaiting(3);
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> held = 0, signalsFromWorkers = 0;
+    const standin::CallHook wait("WaitForSingleObject", [&] {
+        if (GetCurrentThreadId() == tester || held++ >= 2) return;
+        bothWaiting.arriveAndWait();
+        released.wait();
+    });
+    const standin::CallHook signal("SetEvent", [&] {
+        if (GetCurrentThreadId() != tester) ++signalsFromWorkers;
+    });
+
+    std::atomic<int> entries = 0;
+    std::promise<void> firstEntered, secondEntered, finish;
+    const std::shared_future<void> finished = finish.get_future().share();
+    Item blockers[2];
+    for (Item& blocker : blockers) {
+        blocker.action = [&] {
+            (entries++ == 0 ? firstEntered : secondEntered).set_value();
+            finished.wait();
+        };
+    }
+    tFastMutex mutex;
+    tStatusRecord status;
+    {
+        Queue queue(mutex, "test", status);
+        bothWaiting.arriveAndWait();
+        for (Item& blocker : blockers) queue.enqueue(blocker.node());
+        release.set_value();
+
+        firstEntered.get_future().wait();
+        EXPECT_GE(signalsFromWorkers, 1) << "the other worker sleeps on";
+        // Without that signal only the queue's shutdown would wake the other worker.
+        if (signalsFromWorkers != 0) secondEntered.get_future().wait();
+        EXPECT_EQ(entries, 2);
+        finish.set_value();
+    }
+    EXPECT_NE(blockers[0].thread, blockers[1].thread);
+}
+
 /// A handle is a block to the allocation watch, and a worker's is closed only when it has been joined.
 void expectQueueToFailAndLeaveNothing() {
     const standin::AllocationWatch watch;

@@ -14,6 +14,10 @@
 #include "standin/qzzelku/AllocationFaults.h"
 #include "tests/system/SystemTest.h"
 
+#ifndef _WIN32
+#include "standin/win32/Waits.h"
+#endif
+
 namespace host {
 namespace {
 
@@ -141,27 +145,53 @@ TEST_F(ExpertLife, AStartThatFailsAtAnyStepHoldsNothingOfTheDriver) {
     }
 }
 
+// Only our own Win32 layer lets a test see a wait.
+#ifndef _WIN32
+TEST_F(ExpertLife, WithoutTheDriverItTriesOnceASecond) {
+    std::promise<DWORD> firstWait;
+    std::atomic<bool> seen = false;
+    const CallHook wait("WaitForSingleObject", [&] {
+        const DWORD asked = standin::win32::requestedWait();
+        if (asked != INFINITE && !seen.exchange(true)) firstWait.set_value(asked);
+    });
+    start();
+    EXPECT_EQ(firstWait.get_future().get(), 1000U);
+    stop();
+}
+
+// The observation is held until the starting thread waits, which it does first to stop the queue. Were the
+// members to go before that, the observation would still be held when the session went.
 TEST_F(ExpertLife, AStartThatFailsWaitsForTheObservationThatItHasSetGoing) {
     rig::loadLab();
-    std::promise<void> observing, unwinding;
-    std::atomic<int> subscriptions = 0, unsubscriptions = 0;
+    const DWORD starter = GetCurrentThreadId();
+    std::promise<void> observing, stopping;
+    std::atomic<int> subscriptions = 0;
+    std::atomic<bool> observed = false, letGo = false;
     const CallFault lastSubscription({.call = "Subscribe", .nth = 7, .always = true});
     const CallHook subscribe("Subscribe", [&] {
         if (++subscriptions != 7) return;
         rig::unplug("UsbDev");
         observing.get_future().wait();
     });
-    const CallHook unsubscribe("Unsubscribe", [&] {
-        if (++unsubscriptions == 6) unwinding.set_value();
-    });
-    const CallHook observe("openReader", [&] {
+    const CallHook observe("openReader", [&, held = stopping.get_future().share()] {
+        if (observed.exchange(true)) return;
         observing.set_value();
-        unwinding.get_future().wait();
+        held.wait();
+    });
+    const auto isUnwinding = [&] { return GetCurrentThreadId() == starter && subscriptions >= 7; };
+    const CallHook wait("WaitForSingleObject", [&] {
+        if (isUnwinding() && !letGo.exchange(true)) stopping.set_value();
+    });
+    const CallHook sessionEnd("releaseSession", [&] {
+        if (isUnwinding()) {
+            EXPECT_TRUE(letGo) << "the session went while an observation was under way";
+        }
     });
     start();
     EXPECT_THAT(sink().take(), ElementsAre(Notification{Change::kChanged, {id("UsbDev")}}));
     stop();
 }
+#endif
 
 TEST_F(ExpertLife, AChangeBehindItsBackReachesTheSinkAndTheNextRequest) {
     startLab();

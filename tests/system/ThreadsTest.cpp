@@ -4,7 +4,9 @@
 #include <bit>
 #include <cstdint>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -212,6 +214,114 @@ private:
         }
     }
 };
+
+// Only our own Win32 layer lets a test see a thread meet a lock that another holds.
+#ifndef _WIN32
+/// A read of one item, held in its refresh with the item's lock taken, after the item's name was read.
+class HeldRefresh {
+public:
+    HeldRefresh(const Expert& expert, const ItemId& item)
+        : hook_("queryInterface",
+                [this] {
+                    if (GetCurrentThreadId() != reader_ || entered_.exchange(true)) return;
+                    inRefresh_.set_value();
+                    mayEnd_.wait();
+                }),
+          thread_([this, &expert, item] {
+              reader_ = GetCurrentThreadId();
+              expert.propertiesForTags(item, {});
+          }) {
+        inRefresh_.get_future().wait();
+    }
+
+    ~HeldRefresh() { letGo(); }
+
+    /// Lets the read end, and waits for it.
+    void letGo() {
+        std::call_once(letGo_, [this] { end_.set_value(); });
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    std::atomic<DWORD> reader_ = 0;
+    std::atomic<bool> entered_ = false;
+    std::promise<void> inRefresh_, end_;
+    std::shared_future<void> mayEnd_ = end_.get_future().share();
+    std::once_flag letGo_;
+    standin::CallHook hook_;
+    std::thread thread_;
+};
+
+/// Holds one thread when it first meets a lock that another holds.
+class HeldAtALock {
+public:
+    HeldAtALock()
+        : hook_("EnterCriticalSection", [this] {
+              if (GetCurrentThreadId() != thread_ || met_.exchange(true)) return;
+              atTheLock_.set_value();
+              mayGo_.wait();
+          }) {}
+
+    /// Call on the thread to be held, before it goes for the lock.
+    void watchThisThread() { thread_ = GetCurrentThreadId(); }
+    void awaitArrival() { atTheLock_.get_future().wait(); }
+    void letGo() { go_.set_value(); }
+
+private:
+    std::atomic<DWORD> thread_ = 0;
+    std::atomic<bool> met_ = false;
+    std::promise<void> atTheLock_, go_;
+    std::shared_future<void> mayGo_ = go_.get_future().share();
+    standin::CallHook hook_;
+};
+
+// A first read marks the renamed item stale and finds it refreshing; a second read comes while the first
+// still waits at the item's lock. The second must refresh the item itself, or wait for the first to.
+TEST_F(Threads, AReadAfterAChangeGetsItWhileAnotherReadWaitsToRefresh) {
+    startLab();
+    const ItemId device = id("UsbDev");
+    HeldRefresh refreshing(expert(), device);
+    sink().take();
+    rig::rename("UsbDev", "Oven");
+    ASSERT_TRUE(sink().waitFor(Change::kChanged, device));
+
+    HeldAtALock firstRead;
+    std::jthread first([&] {
+        firstRead.watchThisThread();
+        expert().properties(device);
+    });
+    firstRead.awaitArrival();
+    refreshing.letGo();
+    EXPECT_EQ(expert().properties(device).orThrow().get<std::wstring>(kName), L"Oven");
+    firstRead.letGo();
+}
+
+// The items are told of the language while one of them is held in a refresh, so that telling it shows.
+TEST_F(Threads, TheItemsHearOfALanguageOnlyOnceItsTextsAreLoaded) {
+    startLab();
+    HeldRefresh refreshing(expert(), id("UsbDev"));
+    std::mutex mutex;
+    std::vector<std::string> order;
+    const auto note = [&](const std::string& step) {
+        const std::scoped_lock lock(mutex);
+        if (std::ranges::find(order, step) == order.end()) order.push_back(step);
+    };
+    std::atomic<DWORD> changer = 0;
+    const standin::CallHook loading("newInstance", [&] {
+        if (GetCurrentThreadId() == changer) note("texts");
+    });
+    const standin::CallHook waiting("EnterCriticalSection", [&] {
+        if (GetCurrentThreadId() != changer) return;
+        note("items");
+        refreshing.letGo();
+    });
+    std::jthread([&] {
+        changer = GetCurrentThreadId();
+        expert().setLanguage(0x0407);
+    }).join();
+    EXPECT_THAT(order, ElementsAreArray({"texts", "items"}));
+}
+#endif
 
 TEST_F(Threads, EveryCallSucceedsWhileOthersUseTheSameItemAndTheStorageChanges) {
     const Outcomes outcomes = playScenes([](const std::string& object) {

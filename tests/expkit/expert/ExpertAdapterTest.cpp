@@ -12,6 +12,10 @@
 #include "tests/expkit/expert/Fakes.h"
 #include "tools/host/BinaryImage.h"
 
+#ifndef _WIN32
+#include "standin/win32/Waits.h"
+#endif
+
 namespace expkit::test {
 namespace {
 
@@ -432,6 +436,48 @@ TEST_F(Adapter, ASinkMayCallBackWhileTheExpertIsReplacedOrTakenDown) {
         EXPECT_EQ(sink_->received.at(0), (Notification{3, {L"a"}}));
     }
 }
+
+// Only our own Win32 layer lets a test see a thread wait.
+#ifndef _WIN32
+// A sink calls back, and the expert that it reached tells its items of a language, while a second start
+// builds the next expert. The items are held until that start either waits for the sink, or has gone on to
+// destroy the expert in use, lock and all, and waits for its workers.
+TEST_F(Adapter, ASinkThatCallsBackKeepsTheExpertItReachedUntilItReturns) {
+    void* const expert = object_.get();
+    ASSERT_EQ(initialize(), 0U);
+    EXPECT_EQ(call(1, 3, sink_.get()), 0U);
+
+    std::promise<void> telling, waiting;
+    const std::shared_future<void> startWaits = waiting.get_future().share();
+    std::atomic<bool> calledBack = false, held = false, letGo = false;
+    sink_->action = [&] {
+        if (calledBack.exchange(true)) return;
+        EXPECT_EQ(callSlot(expert, 13, 1031), 0U);
+    };
+    script_.outcome = [&] {
+        if (!calledBack || held.exchange(true)) return;
+        telling.set_value();
+        startWaits.wait();
+    };
+    const DWORD starter = GetCurrentThreadId();
+    const auto release = [&] {
+        if (GetCurrentThreadId() == starter && held && !letGo.exchange(true)) waiting.set_value();
+    };
+    const standin::CallHook contended("EnterCriticalSection", release);
+    const standin::CallHook wait("WaitForSingleObject", [&] {
+        if (standin::win32::requestedWait() == INFINITE) release();
+    });
+
+    Outputs out;
+    EXPECT_EQ(readTags({0x2000}, TRUE, out), 0x80040377);
+    telling.get_future().wait();
+    EXPECT_EQ(initialize(), 0U);
+    EXPECT_EQ(driver_.expertsAlive, 1);
+    EXPECT_EQ(uninitialize(), 0U);
+    EXPECT_EQ(script_.journal.take(),
+              (Lines{L"a refresh", L"a update 2000", L"a language 1031", L"b language 1031"}));
+}
+#endif
 
 }  // namespace
 }  // namespace expkit::test

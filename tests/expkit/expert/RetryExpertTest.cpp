@@ -1,3 +1,5 @@
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -7,6 +9,10 @@
 #include "qzerr/Exception.h"
 #include "standin/qzzelku/CallFaults.h"
 #include "tests/expkit/expert/Fakes.h"
+
+#ifndef _WIN32
+#include "standin/win32/Waits.h"
+#endif
 
 namespace expkit::test {
 namespace {
@@ -119,6 +125,61 @@ TEST_F(Retrying, DestructionCutsTheWaitShort) {
 }
 
 #ifndef _WIN32
+/// What the retry thread did after its first wait: ended, or waited again.
+class Aftermath {
+public:
+    void ended() { settle(kEnded); }
+    void waitedAgain() { settle(kWaitedAgain); }
+
+    bool hasEnded() {
+        std::unique_lock lock(mutex_);
+        settled_.wait(lock, [this] { return outcome_ != kNone; });
+        return outcome_ == kEnded;
+    }
+
+private:
+    enum Outcome { kNone, kEnded, kWaitedAgain };
+
+    void settle(Outcome outcome) {
+        const std::scoped_lock lock(mutex_);
+        if (outcome_ == kNone) outcome_ = outcome;
+        settled_.notify_all();
+    }
+
+    std::mutex mutex_;  ///< Guards outcome_.
+    std::condition_variable settled_;
+    Outcome outcome_ = kNone;
+};
+
+/// Tells the aftermath when the thread that makes it goes.
+struct ThreadWitness {
+    ~ThreadWitness() {
+        if (aftermath) aftermath->ended();
+    }
+    Aftermath* aftermath = nullptr;
+};
+
+// Trying again without a wait that works would spin.
+TEST_F(Retrying, AWaitThatFailsEndsTheThread) {
+    Aftermath aftermath;
+    std::atomic<int> waits = 0;
+    const DWORD tester = GetCurrentThreadId();
+    const standin::CallHook wait("WaitForSingleObject", [&] {
+        if (GetCurrentThreadId() == tester) return;
+        if (++waits == 1) {
+            thread_local ThreadWitness witness;
+            witness.aftermath = &aftermath;
+            standin::win32::failThisWait();
+        } else {
+            aftermath.waitedAgain();
+        }
+    });
+    startWithoutDriver();
+    EXPECT_TRUE(aftermath.hasEnded());
+    expert_.reset();
+    EXPECT_EQ(waits, 1);
+}
+
 TEST_F(Retrying, TheThreadIsStartedOnlyIfNeededAndMustThenStart) {
     const standin::CallFault thirdThread({.call = "_beginthreadex", .nth = 3});
     expert_.emplace(handler_);

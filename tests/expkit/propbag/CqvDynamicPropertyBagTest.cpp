@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -12,6 +15,7 @@
 #include "expkit/propbag/CqvDynamicPropertyBag.h"
 #include "expkit/propbag/PropertyBagHandle.h"
 #include "standin/qzzelku/AllocationFaults.h"
+#include "standin/qzzelku/CallFaults.h"
 #include "tests/expkit/Raises.h"
 
 namespace expkit {
@@ -220,6 +224,53 @@ TEST_F(Bag, ACloneHasValuesOfItsOwnAndNoMarks) {
     expectFilled(clone);
     EXPECT_THAT(clone.modifiedTags(), IsEmpty());
 }
+
+// Only our own Win32 layer lets a test hold a thread where it lets a text go, or see a thread meet a lock.
+#ifndef _WIN32
+// Tags 1 and 3 are rewritten as a pair, in one hold of the lock. A clone made of single reads would let go of
+// its copy of the text of tag 2 between them. There the writer runs, to its end or until it waits for the
+// clone.
+TEST_F(Bag, ACloneTakenWhileAPairIsRewrittenSeesThePairWhole) {
+    ASSERT_EQ(bag_->SetLong(1, 0), S_OK);
+    ASSERT_EQ(bag_->SetString(2, L"between"), S_OK);
+    ASSERT_EQ(bag_->SetLong(3, 0), S_OK);
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool writerWaitsOrIsDone = false;
+    const auto settle = [&] {
+        const std::scoped_lock lock(mutex);
+        writerWaitsOrIsDone = true;
+        changed.notify_all();
+    };
+    std::atomic<DWORD> writer = 0;
+    const standin::CallHook waiting("EnterCriticalSection", [&] {
+        if (GetCurrentThreadId() == writer) settle();
+    });
+    std::optional<std::jthread> writing;
+    std::atomic<bool> started = false;
+    const DWORD cloner = GetCurrentThreadId();
+    const standin::CallHook letGo("SysFreeString", [&] {
+        if (GetCurrentThreadId() != cloner || started.exchange(true)) return;
+        writing.emplace([&] {
+            writer = GetCurrentThreadId();
+            bag_->Lock();
+            bag_->SetLong(1, 1);
+            bag_->SetLong(3, 1);
+            bag_->Unlock();
+            settle();
+        });
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return writerWaitsOrIsDone; });
+    });
+
+    ComPtr<IqvSysPropertyBag> clone;
+    ASSERT_EQ(bag_->Clone(clone.out()), S_OK);
+    writing.reset();
+    const PropertyBagHandle copy = PropertyBagHandle::from(clone.get());
+    EXPECT_EQ(copy.getLong(1), copy.getLong(3));
+}
+#endif
 
 TEST_F(Bag, ACloneThatRunsOutOfMemoryHandsOutNothingAndKeepsNothing) {
     fill();
