@@ -1,13 +1,18 @@
 #include "morwen/item/tCreation.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include "expkit/com/HResultException.h"
+#include "morwen/driver/RefusalException.h"
 #include "morwen/driver/StorageClasses.h"
 #include "morwen/driver/StorageWrites.h"
 #include "morwen/driver/Tags.h"
 #include "morwen/driver/nDeviceQueries.h"
+#include "morwen/link/NetworkInterfaces.h"
 #include "qzqtafu/nStorageSession.h"
 
 namespace nQZMorwen100 {
@@ -43,6 +48,57 @@ struct tLastingName {
 bool isAppliedInTheSandbox(std::uint32_t tag) {
     return touches({tag}, nTag::kName, nTag::kParentName, nTag::kSlot, nTag::kYarvoCables,
                    nTag::kAccessorySetting, nTag::kAccessoryValues);
+}
+
+template <const auto& kProperty>
+bool isOf(std::uint32_t tag) noexcept {
+    return kProperty.covers(tag);
+}
+
+template <const auto&... kTags>
+bool isExactly(std::uint32_t tag) noexcept {
+    return ((tag == kTags.id) || ...);
+}
+
+/// A setting that its part applies through a call that finds the device in the storage, where a new object is
+/// not yet. An item takes it if it offers `offeredWith`.
+struct tStoredItemSetting {
+    std::wstring_view name;
+    std::uint32_t offeredWith;
+    bool (*isPartOf)(std::uint32_t tag) noexcept;
+};
+
+constexpr std::array kStoredItemSettings{
+    tStoredItemSetting{L"digital power-up states", nTag::kDigitalPowerUp.count.id,
+                       isOf<nTag::kDigitalPowerUp>},
+    tStoredItemSetting{L"logic family", nTag::kLogicFamily.id, isOf<nTag::kLogicFamily>},
+    tStoredItemSetting{L"pull-up and pull-down settings", nTag::kPullUpPullDown.count.id,
+                       isOf<nTag::kPullUpPullDown>},
+    tStoredItemSetting{L"analog-output power-up states", nTag::kAnalogPowerUp.count.id,
+                       isOf<nTag::kAnalogPowerUp>},
+    tStoredItemSetting{L"powered-sensor settings", nTag::kPoweredSensors.count.id,
+                       isOf<nTag::kPoweredSensors>},
+    tStoredItemSetting{L"external-calibration date", nTag::kExternalCalibrationDate.id,
+                       isOf<nTag::kExternalCalibrationDate>},
+    tStoredItemSetting{L"external-calibration due date", nTag::kExternalCalibrationDueDate.id,
+                       isOf<nTag::kExternalCalibrationDueDate>},
+    // The calibration part checks a password whatever the product.
+    tStoredItemSetting{L"external-calibration password", nTag::kSupportsExternalCalibration.id,
+                       isExactly<nTag::kCalibrationPassword, nTag::kNewCalibrationPassword>},
+    tStoredItemSetting{L"reservation", nTag::kReservationCommand.id, isExactly<nTag::kReservationCommand>},
+    tStoredItemSetting{L"network settings", nTag::kHasLiveSettings.id, nDeviceQueries::isSettableNetworkTag},
+};
+
+/// Refuses the first setting in `tags` that `item` would take, but only once it is stored.
+void refuseStoredItemSettings(const expkit::Item& item, const TagVector& tags) {
+    for (const tStoredItemSetting& setting : kStoredItemSettings) {
+        if (item.getTagKind(setting.offeredWith) == expkit::Mode::kNotOffered) continue;
+        if (std::ranges::none_of(tags, setting.isPartOf)) continue;
+        const std::wstring text =
+            L"The " + std::wstring(setting.name) +
+            L" can be applied once the item exists, not in the request that creates it.";
+        throw RefusalException(QVSYS_E_VALIDATION_VALUE, text);
+    }
 }
 
 }  // namespace
@@ -92,6 +148,7 @@ void tCreation::configure(expkit::Item& item) const {
     // Everything in the bag describes the new item, whether or not it is marked as modified.
     TagVector tags = request_.bag.tags();
     item.refreshIfStale();
+    refuseStoredItemSettings(item, tags);
     item.validateProperties(request_.bag, tags, request_.handled, request_.message);
 
     if (request_.purpose == tPurpose::kValidate) std::erase_if(tags, std::not_fn(isAppliedInTheSandbox));
