@@ -118,6 +118,16 @@ TEST_F(Creation, EveryValueOfTheBagIsAppliedWhetherOrNotItIsMarked) {
     EXPECT_EQ(rig::inspect("Tray", "/attributes"), R"({"qubConnection":"Dev1","qubPosition":1})");
 }
 
+TEST_F(Creation, TheObjectsThatARequestNamesAreFoundInTheSandbox) {
+    // The sandbox gives its copies GUIDs of their own, and a new object another one when it is saved.
+    startLab();
+    const ItemId board =
+        validateAndCreate(product("Lark-620", {{kName, L"Bench"}, {0x1043000, id("Cable2")}}));
+    EXPECT_EQ(rig::inspect("Cable2", "/attributes/cableDevices"), R"(["Bench"])");
+    EXPECT_EQ(read("Bench").get<std::wstring>(0x1043000), id("Cable2"));
+    EXPECT_EQ(board, id("Bench"));
+}
+
 TEST_F(Creation, ARefusedRequestSaysWhyAndLeavesNoTrace) {
     startLab(R"({"products": {"Impostor": {"class": "task", "capabilities": {"category": 14798}}}})");
     itemIds();

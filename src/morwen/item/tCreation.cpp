@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -146,14 +147,32 @@ tSSGUID tCreation::save(tWriter& writer, const tSSGUID& object, RaiseSite notSer
 
 void tCreation::configure(expkit::Item& item) const {
     // Everything in the bag describes the new item, whether or not it is marked as modified.
-    TagVector tags = request_.bag.tags();
+    const PropertyBagHandle bag = inSandbox(request_.bag);
+    TagVector tags = bag.tags();
     item.refreshIfStale();
     refuseStoredItemSettings(item, tags);
-    item.validateProperties(request_.bag, tags, request_.handled, request_.message);
+    item.validateProperties(bag, tags, request_.handled, request_.message);
 
     if (request_.purpose == tPurpose::kValidate) std::erase_if(tags, std::not_fn(isAppliedInTheSandbox));
     bool applyFlag = false;
-    item.applyProperties(request_.bag, tags, applyFlag, request_.message);
+    item.applyProperties(bag, tags, applyFlag, request_.message);
+}
+
+PropertyBagHandle tCreation::inSandbox(const PropertyBagHandle& bag) const {
+    PropertyBagHandle mapped = bag.clone();
+    // Either tag may also hold a name, such as that of a PXI chassis, or nothing.
+    const auto mapObject = [&](expkit::Tag<std::wstring> tag) {
+        const std::optional<std::wstring> text = mapped.getOptional(tag);
+        const tSSGUID named = text ? toStorageGuid(qz::cpx::wstringToGuid(*text)) : kNullGuid;
+        if (named == kNullGuid) return;
+        const auto copy = attempt([&](tStatus2& status) {
+            return sandbox_.getMatchingObjectGUIDFromInMemoryStorage(named, status);
+        });
+        if (copy) mapped.set(tag, toItemId(*copy));
+    };
+    mapObject(nTag::kParentName);
+    mapObject(nTag::kYarvoCables.tagOf(&tYARVOCableLink::cable));
+    return mapped;
 }
 
 ItemId tCreation::finish(const std::vector<tSSGUID>& sources) {
