@@ -107,6 +107,13 @@ TEST_F(NetworkLink, ADeviceWithNoSystemToAskOffersNoSettingsAndTakesNone) {
     }
 }
 
+TEST_F(NetworkLink, ASystemThatGivesNoDomainClearsTheOneShownBefore) {
+    startLab(R"({"remoteSystems": {"Bare": {"addresses": ["203.0.113.5"], "host": {"hostName": "bare"}}}})");
+    expectPublished("NetChassis", {{kHostName, L"rookery-bay"}, {kDomain, L"lab.example"}});
+    rig::edit("NetChassis", R"({"attributes": {"address": "203.0.113.5", "secondAddress": null}})");
+    expectPublished("NetChassis", {{kHostName, L"bare"}, {kDomain, L""}, {kComment, L""}});
+}
+
 TEST_F(NetworkLink, OnlyWhatIsRequestedIsReadFromTheSystem) {
     startLab();
     const CallHook queries("GetPropertyBags");
