@@ -186,6 +186,7 @@ TEST_F(Creation, ASettingThatOnlyAStoredItemTakesIsRefusedAndNamed) {
         {product("Lark-620", {{0x1017000, date}}), L"external-calibration due date"},
         {product("Wren-21", {{0x106E000, L"secret"}}), L"external-calibration password"},
         {product("Tern-90", {{0x2026000, 1U}}), L"reservation"},
+        {product("Wren-21", {{0x2026000, 1U}}), L"reservation"},
         {product("Burrow-2", {{0x2030000 + 1, L"10.0.0.1"}}), L"network settings"},
         {product("Rookery-8N", {{kSimulated, true}, {0x1025000, L"bench"}}), L"network settings"},
     };

@@ -61,6 +61,9 @@ bool isExactly(std::uint32_t tag) noexcept {
     return ((tag == kTags.id) || ...);
 }
 
+/// Offered by every device item, whatever its product, and by no accessory.
+constexpr std::uint32_t kEveryDevice = nTag::kSupportsExternalCalibration.id;
+
 /// A setting that its part applies through a call that finds the device in the storage, where a new object is
 /// not yet. An item takes it if it offers `offeredWith`.
 struct tStoredItemSetting {
@@ -83,10 +86,11 @@ constexpr std::array kStoredItemSettings{
                        isOf<nTag::kExternalCalibrationDate>},
     tStoredItemSetting{L"external-calibration due date", nTag::kExternalCalibrationDueDate.id,
                        isOf<nTag::kExternalCalibrationDueDate>},
-    // The calibration part checks a password whatever the product.
-    tStoredItemSetting{L"external-calibration password", nTag::kSupportsExternalCalibration.id,
+    // The calibration part checks a password, and the object part sends a reservation command, whatever the
+    // product.
+    tStoredItemSetting{L"external-calibration password", kEveryDevice,
                        isExactly<nTag::kCalibrationPassword, nTag::kNewCalibrationPassword>},
-    tStoredItemSetting{L"reservation", nTag::kReservationCommand.id, isExactly<nTag::kReservationCommand>},
+    tStoredItemSetting{L"reservation", kEveryDevice, isExactly<nTag::kReservationCommand>},
     tStoredItemSetting{L"network settings", nTag::kHasLiveSettings.id, nDeviceQueries::isSettableNetworkTag},
 };
 
