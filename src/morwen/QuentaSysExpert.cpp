@@ -3,6 +3,7 @@
 #include "expkit/com/HResultException.h"
 #include "morwen/StatusToHResult.h"
 #include "morwen/driver/QuentaException.h"
+#include "morwen/driver/RefusalException.h"
 #include "qzerr/Exception.h"
 
 namespace nQZMorwen100 {
@@ -72,6 +73,9 @@ HRESULT QuentaSysExpert::translateException(std::wstring* description) {
         tStatus2 status;
         nQZVOSK000::mergeIntoStatus2(exception.status(), status);
         return translateStatus(status, description);
+    } catch (const RefusalException& refusal) {
+        if (description) *description = refusal.text();
+        return refusal.getHResult();
     }
 }
 

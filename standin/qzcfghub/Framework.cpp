@@ -16,9 +16,10 @@ namespace {
 
 constexpr ULONG kVersion = 1;
 
-Network::Request readRequest(IqvSysPropertyBag4& bag) {
+HandedBag readRequest(IqvSysPropertyBag4& bag, bool validateOnly) {
     const TestWork ownWork;
-    return {.values = valuesOf(bag, tagsOf(bag)), .modified = modifiedTagsOf(bag)};
+    return {
+        .values = valuesOf(bag, tagsOf(bag)), .modified = modifiedTagsOf(bag), .validateOnly = validateOnly};
 }
 
 class Framework final : public com::Object<IqvSysFramework> {
@@ -50,7 +51,7 @@ public:
             const auto request = com::query<IqvSysPropertyBag4>(bag);
             if (!request || !flag || !text) return E_POINTER;
             const Network::Verdict verdict =
-                Network::instance().apply(readRequest(*request), validateOnly != FALSE);
+                Network::instance().apply(readRequest(*request, validateOnly != FALSE));
             *flag = verdict.changes;
             *text = verdict.text.empty() ? nullptr : com::Bstr::copyOf(verdict.text);
             return verdict.code;

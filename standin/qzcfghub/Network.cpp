@@ -7,6 +7,7 @@
 
 #include "qzcfghub/Results.h"
 #include "standin/com/Failure.h"
+#include "standin/qzzelku/TestWork.h"
 
 namespace standin {
 namespace {
@@ -54,6 +55,16 @@ Properties* findItem(RemoteSystem& system, const Properties& bag) {
     return found == system.interfaces.end() ? nullptr : &*found;
 }
 
+/// Keeping the record is the test's work, not that of the code under test.
+const HandedBag& record(RemoteSystem& system, HandedBag bag) {
+    const TestWork ownWork;
+    return system.handed.emplace_back(std::move(bag));
+}
+
+bool isIdentity(std::uint32_t tag) {
+    return tag == kKindTag || tag == kNameTag || tag == kResourceTag;
+}
+
 bool isHostName(const std::wstring& name) {
     return !name.empty() && name.find_first_of(L" /\\:") == std::wstring::npos;
 }
@@ -84,25 +95,31 @@ std::vector<Properties> Network::itemsAt(const std::wstring& address) {
     return items;
 }
 
-Network::Verdict Network::apply(const Request& request, bool validateOnly) {
-    const auto resource = valueOf<std::wstring>(request.values, kResourceTag);
+Network::Verdict Network::apply(HandedBag bag) {
+    const auto resource = valueOf<std::wstring>(bag.values, kResourceTag);
     const std::wstring address = addressIn(resource);
 
     const std::scoped_lock lock(mutex_);
     RemoteSystem& system = reach(address);
-    if (system.refusesResourceTexts && address != resource) return {QVSYS_E_URI_UNAUTHORIZED};
+    const HandedBag& request = record(system, std::move(bag));
+    const bool bare = address == resource;
+    if (system.refusesResourceTexts && !bare) return {QVSYS_E_URI_UNAUTHORIZED};
+    if (system.refusesBareAddresses && bare) return {QVSYS_E_URI_INVALID};
     Properties* item = findItem(system, request.values);
     if (!item) return {QVSYS_E_ITEM_NOT_EXIST};
 
     Properties updated = *item;
     for (const std::uint32_t tag : request.modified) {
+        if (isIdentity(tag)) {
+            return {.code = QVSYS_E_VALIDATION_VALUE, .text = L"A bag cannot change which item it is for."};
+        }
         if (tag == kHostNameTag && !isHostName(valueOf<std::wstring>(request.values, tag))) {
             return {.code = QVSYS_E_VALIDATION_VALUE, .text = L"The host name is not valid."};
         }
-        if (tag != kResourceTag) updated[tag] = request.values.at(tag);
+        updated[tag] = request.values.at(tag);
     }
     const bool changes = updated != *item;
-    if (!validateOnly) *item = std::move(updated);
+    if (!request.validateOnly) *item = std::move(updated);
     return {.changes = changes};
 }
 

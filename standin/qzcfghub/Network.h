@@ -14,12 +14,6 @@ namespace standin {
 
 class Network {
 public:
-    /// A bag that was served and has come back.
-    struct Request {
-        Properties values;
-        std::vector<std::uint32_t> modified;
-    };
-
     struct Verdict {
         HRESULT code = S_OK;
         bool changes = false;
@@ -33,8 +27,8 @@ public:
 
     std::vector<Properties> itemsAt(const std::wstring& address);
 
-    /// Writes all of the modified values or none.
-    Verdict apply(const Request& request, bool validateOnly);
+    /// Records a bag that was served and has come back, and writes all of its modified values or none.
+    Verdict apply(HandedBag bag);
 
 private:
     RemoteSystem& reach(const std::wstring& address);

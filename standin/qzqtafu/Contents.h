@@ -49,6 +49,12 @@ public:
     /// Null removes the object.
     void replace(const tSSGUID& id, ObjectPtr object);
 
+    /// In no particular order.
+    template <class Visit>
+    void forEach(Visit visit) const {
+        for (const auto& entry : objects_) visit(*entry.second);
+    }
+
 private:
     template <class Key>
     using Index = std::map<Key, GuidSet>;

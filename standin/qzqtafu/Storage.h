@@ -17,7 +17,9 @@ struct Storage {
     Contents contents;
     std::uint32_t backingStoreType = 1;
     std::atomic<bool> available = false;
-    bool isSandbox = false;  ///< A sandbox saves whatever it is given, and tells nobody.
+    /// A sandbox saves whatever it is given, and tells nobody. What is added to it gets a new GUID when it is
+    /// saved.
+    bool isSandbox = false;
 };
 
 QZQTAFU_API const std::shared_ptr<Storage>& localStorage() noexcept;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
 #include <span>
 
 #include "standin/qzqtafu/Entry.h"
@@ -94,10 +95,33 @@ Changes Transaction::changesSince(std::size_t first) const {
     return changes;
 }
 
+void Transaction::renumberAdded() {
+    std::map<tSSGUID, tSSGUID> renumbered;
+    for (const Change& change : changesSince(0)) {
+        if (change.kind == Change::Kind::kAdded) renumbered.emplace(change.object, freshGuid());
+    }
+    for (const auto& [old, fresh] : renumbered) {
+        StoredObject object = contents().at(old);
+        object.id = fresh;
+        replace(old, nullptr);
+        put(std::move(object));
+    }
+    for (const auto& [old, fresh] : renumbered) {
+        for (const tSSGUID& child : GuidSet(contents().childrenOf(old))) {
+            edit(child, [&](StoredObject& object) { object.parent = fresh; });
+        }
+    }
+}
+
 void Transaction::save() {
+    if (storage_.isSandbox) {
+        renumberAdded();
+        commit({});
+        return;
+    }
     Changes changes = changesSince(0);
     for (const Change& change : changes) {
-        if (storage_.isSandbox || change.kind == Change::Kind::kRemoved) continue;
+        if (change.kind == Change::Kind::kRemoved) continue;
         const std::int32_t reason = checkPlacement(contents(), contents().at(change.object));
         require(reason == 0, reason);
     }

@@ -52,6 +52,9 @@ public:
 private:
     void replace(tSSGUID id, ObjectPtr object);
 
+    /// Gives each object that was added a new GUID, and its children their parent's.
+    void renumberAdded();
+
     StorageLock lock_;
     Storage& storage_;
 

@@ -46,6 +46,7 @@ RemoteSystem readSystem(const Field& field) {
     readIfGiven(record, "addresses", system.addresses);
     readIfGiven(record, "refusedAddresses", system.refusedAddresses);
     readIfGiven(record, "refusesResourceTexts", system.refusesResourceTexts);
+    readIfGiven(record, "refusesBareAddresses", system.refusesBareAddresses);
     if (const std::optional<Field> host = record.find("host")) system.host = readProperties(*host);
     if (const std::optional<Field> interfaces = record.find("interfaces")) {
         interfaces->forEachMember([&](const std::string& name, const Field& settings) {

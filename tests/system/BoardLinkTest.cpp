@@ -55,6 +55,20 @@ TEST_F(BoardLink, OnlyASimulatedBoardMovesToAnotherChassisOrSlot) {
     EXPECT_TRUE(sink().waitFor(Change::kChanged, id("SimPxi")));
 }
 
+TEST_F(BoardLink, ABoardMovesWhereItsNewChassisAndSlotTogetherAreFree) {
+    startLab(R"({"objects": {
+        "InTheWay": {"product": "Heron-410", "simulated": true, "attributes": {"pxiChassis": 2, "pxiSlot": 3}},
+        "Occupant": {"product": "Heron-410", "simulated": true, "attributes": {"pxiChassis": 4, "pxiSlot": 7}}}})");
+    const Answer<Tags> refused = validate("SimPxi", {{kParentName, L"PXI4"}, {kSlot, 7}});
+    EXPECT_THAT(refused, Answers(QVSYS_E_VALIDATION_VALUE));
+    EXPECT_THAT(refused.text, HasSubstr(L"-200109"));
+
+    const Bag request{{kParentName, L"PXI2"}, {kSlot, 7}};
+    EXPECT_THAT(validate("SimPxi", request).value, ElementsAre(kParentName, kSlot));
+    EXPECT_THAT(write("SimPxi", request), Answers(S_OK));
+    expectPublished("SimPxi", request.values());
+}
+
 TEST_F(BoardLink, AChassisNameIsPxiAndANumberThatFitsThirtyTwoBits) {
     startLab();
     for (const wchar_t* name : {L"", L"pxi2", L"PCI2", L"PXI", L"PXI2a", L"PXI-2", L"PXI -2",

@@ -118,6 +118,16 @@ TEST_F(Creation, EveryValueOfTheBagIsAppliedWhetherOrNotItIsMarked) {
     EXPECT_EQ(rig::inspect("Tray", "/attributes"), R"({"qubConnection":"Dev1","qubPosition":1})");
 }
 
+TEST_F(Creation, TheObjectsThatARequestNamesAreFoundInTheSandbox) {
+    // The sandbox gives its copies GUIDs of their own, and a new object another one when it is saved.
+    startLab();
+    const ItemId board =
+        validateAndCreate(product("Lark-620", {{kName, L"Bench"}, {0x1043000, id("Cable2")}}));
+    EXPECT_EQ(rig::inspect("Cable2", "/attributes/cableDevices"), R"(["Bench"])");
+    EXPECT_EQ(read("Bench").get<std::wstring>(0x1043000), id("Cable2"));
+    EXPECT_EQ(board, id("Bench"));
+}
+
 TEST_F(Creation, ARefusedRequestSaysWhyAndLeavesNoTrace) {
     startLab(R"({"products": {"Impostor": {"class": "task", "capabilities": {"category": 14798}}}})");
     itemIds();
@@ -147,30 +157,54 @@ TEST_F(Creation, ARefusedRequestSaysWhyAndLeavesNoTrace) {
 
 TEST_F(Creation, AValidationDoesNotApplyWhatReachesBeyondItsSandbox) {
     startLab();
-    const std::vector<std::pair<const char*, Bag>> cases{
-        {"reserveNetworkDevice", product("Tern-90", {{0x2026000, 1U}})},
-        {"QVAPISetPowerUpStatesDigitalLogicFamily", product("Lark-620", {{0x201B000, 7}})},
-        {"setAttribute", product("Wren-21", {{kSimulated, true}, {kFirmwareSetting, 2U}})},
-    };
-    for (const auto& [call, request] : cases) {
-        SCOPED_TRACE(call);
-        const CallHook writes(call);
-        EXPECT_THAT(expert().validateCreate(request), Answers(S_OK));
-        EXPECT_EQ(writes.count(), 0U);
+    const Bag request = product("Wren-21", {{kSimulated, true}, {kFirmwareSetting, 2U}});
+    const CallHook writes("setAttribute");
+    EXPECT_THAT(expert().validateCreate(request), Answers(S_OK));
+    EXPECT_EQ(writes.count(), 0U);
 
-        expert().create(request);
-        EXPECT_EQ(writes.count(), 1U);
-    }
+    expert().create(request);
+    EXPECT_EQ(writes.count(), 1U);
 }
 
 TEST_F(Creation, WhatAValidationDoesNotApplyItStillChecks) {
     startLab();
-    EXPECT_THAT(expert().validateCreate(product("Tern-90", {{0x2026000, 1U}})).orThrow(),
-                Contains(0x2026000));
-
     // Nobody can ask a device that is not there yet.
     expectRefusal(product("Wren-21", {{kFirmwareSetting, 2U}}), QVSYS_E_VALIDATION_VALUE,
                   QVSYS_E_VALIDATION_VALUE);
+}
+
+TEST_F(Creation, ASettingThatOnlyAStoredItemTakesIsRefusedAndNamed) {
+    startLab();
+    const tSSTimeAbsolute date{.seconds = 3'800'000'000};
+    const std::vector<std::tuple<Bag, const wchar_t*>> cases{
+        {product("Lark-620", {{0x2018000, 0U}}), L"digital power-up states"},
+        {product("Lark-620", {{0x201B000, 7}}), L"logic family"},
+        {product("Lark-620", {{0x201F000 + 1, 2}}), L"pull-up and pull-down settings"},
+        {product("Lark-620", {{0x2021000, 0U}}), L"analog-output power-up states"},
+        {product("Wren-21", {{0x203D000, 0U}}), L"powered-sensor settings"},
+        {product("Lark-620", {{0x1015000, date}}), L"external-calibration date"},
+        {product("Lark-620", {{0x1017000, date}}), L"external-calibration due date"},
+        {product("Wren-21", {{0x106E000, L"secret"}}), L"external-calibration password"},
+        {product("Tern-90", {{0x2026000, 1U}}), L"reservation"},
+        {product("Wren-21", {{0x2026000, 1U}}), L"reservation"},
+        {product("Burrow-2", {{0x2030000 + 1, L"10.0.0.1"}}), L"network settings"},
+        {product("Rookery-8N", {{kSimulated, true}, {0x1025000, L"bench"}}), L"network settings"},
+    };
+    for (const auto& [request, setting] : cases) {
+        SCOPED_TRACE(testing::PrintToString(setting));
+        const std::wstring text = L"The " + std::wstring(setting) + L" can be applied once the item exists";
+        expectRefusal(request, QVSYS_E_VALIDATION_VALUE, QVSYS_E_VALIDATION_VALUE, text);
+    }
+    expectNoNotifications();
+}
+
+TEST_F(Creation, ASettingThatTheProductDoesNotHaveIsLeftAlone) {
+    startLab();
+    for (const Bag& request : {product("Wren-21", {{0x201B000, 7}, {0x1015000, tSSTimeAbsolute{}}}),
+                               product("Tern-90", {{0x1025000, L"bench"}})}) {
+        EXPECT_THAT(expert().validateCreate(request).orThrow(), ElementsAre(kClass));
+        validateAndCreate(request);
+    }
 }
 
 TEST_F(Creation, APartThatReportsAChangeHasNobodyToTellYet) {

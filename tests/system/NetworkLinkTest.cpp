@@ -4,7 +4,9 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "standin/qzcfghub/RemoteSystems.h"
@@ -107,6 +109,13 @@ TEST_F(NetworkLink, ADeviceWithNoSystemToAskOffersNoSettingsAndTakesNone) {
     }
 }
 
+TEST_F(NetworkLink, ASystemThatGivesNoDomainClearsTheOneShownBefore) {
+    startLab(R"({"remoteSystems": {"Bare": {"addresses": ["203.0.113.5"], "host": {"hostName": "bare"}}}})");
+    expectPublished("NetChassis", {{kHostName, L"rookery-bay"}, {kDomain, L"lab.example"}});
+    rig::edit("NetChassis", R"({"attributes": {"address": "203.0.113.5", "secondAddress": null}})");
+    expectPublished("NetChassis", {{kHostName, L"bare"}, {kDomain, L""}, {kComment, L""}});
+}
+
 TEST_F(NetworkLink, OnlyWhatIsRequestedIsReadFromTheSystem) {
     startLab();
     const CallHook queries("GetPropertyBags");
@@ -165,6 +174,29 @@ TEST_F(NetworkLink, SettingsAreChangedAndReadBackHoweverTheSystemHasToBeAddresse
     }
 }
 
+TEST_F(NetworkLink, ABagRefusedUnderItsPathIsHandedOverUnderItsHostWithOnlyItsSettingsMarked) {
+    startLab(R"({"remoteSystems": {"NetChassis": {"refusesResourceTexts": true}}})");
+    const Bag request = edited("NetChassis", {{kHostName, L"renamed"}, {kGateway + 1, L"10.0.0.1"}});
+    EXPECT_THAT(write("NetChassis", request), Answers(S_OK));
+
+    using HandOver = std::tuple<bool, std::wstring, Tags>;
+    std::vector<HandOver> handed;
+    const standin::RemoteSystem system = standin::remoteSystem(L"192.0.2.10").value();
+    for (const standin::HandedBag& bag : system.handed) {
+        handed.emplace_back(bag.validateOnly, std::get<std::wstring>(bag.values.at(0x1000000)), bag.modified);
+    }
+    std::vector<HandOver> expected;
+    for (const bool validateOnly : {true, false}) {
+        for (const auto& [path, marked] : {std::pair<std::wstring, Tags>{L"//192.0.2.10/", {0x101F000}},
+                                           {L"//192.0.2.10/eth0", {}},
+                                           {L"//192.0.2.10/wlan0", {0xD10A000}}}) {
+            expected.emplace_back(validateOnly, path, marked);
+            expected.emplace_back(validateOnly, L"192.0.2.10", marked);
+        }
+    }
+    EXPECT_EQ(handed, expected);
+}
+
 TEST_F(NetworkLink, OnlyWritableSettingsAreHandledAndPassedOn) {
     startLab();
     const Bag request =
@@ -211,6 +243,13 @@ TEST_F(NetworkLink, ASystemThatRefusesIsReportedAndNothingChanges) {
         system.host[0x1000000] = L"//192.0.2.10";
     });
     expectRefused("NetChassis", request, QVSYS_E_URI_INVALID);
+
+    // This time it is the system that refuses the host; above, the module could not read the text.
+    changeSystem([](auto& system) {
+        system.host.erase(0x1000000);
+        system.refusesBareAddresses = true;
+    });
+    expectRefused("NetChassis", request, QVSYS_E_URI_UNAUTHORIZED);
 
     standin::setRemoteSystems({{.addresses = {L"192.0.2.10"}}});
     EXPECT_THAT(expectRefused("NetChassis", request, QVSYS_E_ITEM_NOT_PRESENT), HasSubstr(L"-201003"));

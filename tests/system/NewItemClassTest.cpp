@@ -52,6 +52,18 @@ TEST_F(NewItemClass, TheFirstCompleteDescriptionNamesTheProduct) {
     }
 }
 
+TEST_F(NewItemClass, AnAccessoryLinkTriesTheCarrierKindsInTheirOrder) {
+    // The Qub module is listed first, but its carrier kind comes after the Merx one.
+    startLab(R"({"products": {
+        "QubTwin": {"class": "qubModule", "number": "0x7E01", "capabilities": {"bus": "qub", "vendorNumber": "0x4A17"}},
+        "MerxTwin": {"class": "merxModule", "number": "0x7E01", "capabilities": {"bus": "merx", "vendorNumber": "0x4A17"}}
+    }})");
+    const Bag request = byNumber(13, 0x7E01).set(kCarrier, id("Merx1")).set(kSlot, 2);
+    EXPECT_THAT(expert().validateCreate(request).orThrow(),
+                testing::IsSupersetOf({kLinkKind, kProductNumber}));
+    EXPECT_EQ(expert().create(request).orThrow().get<GUID>(kClass), classOf("MerxTwin"));
+}
+
 TEST_F(NewItemClass, AnUnknownProductIsInvalidToValidateAndNotImplementedToCreate) {
     startLab();
     const std::vector<std::pair<const char*, Bag>> cases{

@@ -1,13 +1,19 @@
 #include "morwen/item/tCreation.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "expkit/com/HResultException.h"
+#include "morwen/driver/RefusalException.h"
 #include "morwen/driver/StorageClasses.h"
 #include "morwen/driver/StorageWrites.h"
 #include "morwen/driver/Tags.h"
 #include "morwen/driver/nDeviceQueries.h"
+#include "morwen/link/NetworkInterfaces.h"
 #include "qzqtafu/nStorageSession.h"
 
 namespace nQZMorwen100 {
@@ -43,6 +49,61 @@ struct tLastingName {
 bool isAppliedInTheSandbox(std::uint32_t tag) {
     return touches({tag}, nTag::kName, nTag::kParentName, nTag::kSlot, nTag::kYarvoCables,
                    nTag::kAccessorySetting, nTag::kAccessoryValues);
+}
+
+template <const auto& kProperty>
+bool isOf(std::uint32_t tag) noexcept {
+    return kProperty.covers(tag);
+}
+
+template <const auto&... kTags>
+bool isExactly(std::uint32_t tag) noexcept {
+    return ((tag == kTags.id) || ...);
+}
+
+/// Offered by every device item, whatever its product, and by no accessory.
+constexpr std::uint32_t kEveryDevice = nTag::kSupportsExternalCalibration.id;
+
+/// A setting that its part applies through a call that finds the device in the storage, where a new object is
+/// not yet. An item takes it if it offers `offeredWith`.
+struct tStoredItemSetting {
+    std::wstring_view name;
+    std::uint32_t offeredWith;
+    bool (*isPartOf)(std::uint32_t tag) noexcept;
+};
+
+constexpr std::array kStoredItemSettings{
+    tStoredItemSetting{L"digital power-up states", nTag::kDigitalPowerUp.count.id,
+                       isOf<nTag::kDigitalPowerUp>},
+    tStoredItemSetting{L"logic family", nTag::kLogicFamily.id, isOf<nTag::kLogicFamily>},
+    tStoredItemSetting{L"pull-up and pull-down settings", nTag::kPullUpPullDown.count.id,
+                       isOf<nTag::kPullUpPullDown>},
+    tStoredItemSetting{L"analog-output power-up states", nTag::kAnalogPowerUp.count.id,
+                       isOf<nTag::kAnalogPowerUp>},
+    tStoredItemSetting{L"powered-sensor settings", nTag::kPoweredSensors.count.id,
+                       isOf<nTag::kPoweredSensors>},
+    tStoredItemSetting{L"external-calibration date", nTag::kExternalCalibrationDate.id,
+                       isOf<nTag::kExternalCalibrationDate>},
+    tStoredItemSetting{L"external-calibration due date", nTag::kExternalCalibrationDueDate.id,
+                       isOf<nTag::kExternalCalibrationDueDate>},
+    // The calibration part checks a password, and the object part sends a reservation command, whatever the
+    // product.
+    tStoredItemSetting{L"external-calibration password", kEveryDevice,
+                       isExactly<nTag::kCalibrationPassword, nTag::kNewCalibrationPassword>},
+    tStoredItemSetting{L"reservation", kEveryDevice, isExactly<nTag::kReservationCommand>},
+    tStoredItemSetting{L"network settings", nTag::kHasLiveSettings.id, nDeviceQueries::isSettableNetworkTag},
+};
+
+/// Refuses the first setting in `tags` that `item` would take, but only once it is stored.
+void refuseStoredItemSettings(const expkit::Item& item, const TagVector& tags) {
+    for (const tStoredItemSetting& setting : kStoredItemSettings) {
+        if (item.getTagKind(setting.offeredWith) == expkit::Mode::kNotOffered) continue;
+        if (std::ranges::none_of(tags, setting.isPartOf)) continue;
+        const std::wstring text =
+            L"The " + std::wstring(setting.name) +
+            L" can be applied once the item exists, not in the request that creates it.";
+        throw RefusalException(QVSYS_E_VALIDATION_VALUE, text);
+    }
 }
 
 }  // namespace
@@ -90,13 +151,32 @@ tSSGUID tCreation::save(tWriter& writer, const tSSGUID& object, RaiseSite notSer
 
 void tCreation::configure(expkit::Item& item) const {
     // Everything in the bag describes the new item, whether or not it is marked as modified.
-    TagVector tags = request_.bag.tags();
+    const PropertyBagHandle bag = inSandbox(request_.bag);
+    TagVector tags = bag.tags();
     item.refreshIfStale();
-    item.validateProperties(request_.bag, tags, request_.handled, request_.message);
+    refuseStoredItemSettings(item, tags);
+    item.validateProperties(bag, tags, request_.handled, request_.message);
 
     if (request_.purpose == tPurpose::kValidate) std::erase_if(tags, std::not_fn(isAppliedInTheSandbox));
     bool applyFlag = false;
-    item.applyProperties(request_.bag, tags, applyFlag, request_.message);
+    item.applyProperties(bag, tags, applyFlag, request_.message);
+}
+
+PropertyBagHandle tCreation::inSandbox(const PropertyBagHandle& bag) const {
+    PropertyBagHandle mapped = bag.clone();
+    // Either tag may also hold a name, such as that of a PXI chassis, or nothing.
+    const auto mapObject = [&](expkit::Tag<std::wstring> tag) {
+        const std::optional<std::wstring> text = mapped.getOptional(tag);
+        const tSSGUID named = text ? toStorageGuid(qz::cpx::wstringToGuid(*text)) : kNullGuid;
+        if (named == kNullGuid) return;
+        const auto copy = attempt([&](tStatus2& status) {
+            return sandbox_.getMatchingObjectGUIDFromInMemoryStorage(named, status);
+        });
+        if (copy) mapped.set(tag, toItemId(*copy));
+    };
+    mapObject(nTag::kParentName);
+    mapObject(nTag::kYarvoCables.tagOf(&tYARVOCableLink::cable));
+    return mapped;
 }
 
 ItemId tCreation::finish(const std::vector<tSSGUID>& sources) {

@@ -54,6 +54,10 @@ public:
 private:
     void configure(expkit::Item& item) const;
 
+    /// The request, with each stored object that it names by GUID named by the GUID of its copy, as the
+    /// temporary item in the sandbox needs.
+    PropertyBagHandle inSandbox(const PropertyBagHandle& bag) const;
+
     const ItemContext context_;
     const tNewItemRequest request_;
     nQZKVQ100::tStorageSandbox sandbox_;

@@ -121,21 +121,19 @@ void tPCIPXILinkChild::validate(const PropertyBagHandle& bag, const TagVector& r
         handled.insert(kCableTag.id);
     }
 
-    const auto tryPlace = [&](tAttributeID attribute, std::uint32_t value) {
-        tWriter trial = openWriter(subject_.context.session);
-        writePlace(trial, attribute, value);
-        requireLegalState(trial, subject_, message);
-    };
-    if (chassis_.isRequested(request)) {
-        if (!isSimulated_) throw expkit::ValidationValueException(kChassisOfRealBoard);
-        tryPlace(kPxiChassis, requestedChassis(bag));
-        chassis_.collectExportTags(handled);
+    // A board moves to its new chassis and slot at once: it is the two together that have to be free.
+    const bool movesChassis = chassis_.isRequested(request);
+    const bool movesSlot = slot_.isRequested(request);
+    if (!movesChassis && !movesSlot) return;
+    if (!isSimulated_) {
+        throw expkit::ValidationValueException(movesChassis ? kChassisOfRealBoard : kSlotOfRealBoard);
     }
-    if (slot_.isRequested(request)) {
-        if (!isSimulated_) throw expkit::ValidationValueException(kSlotOfRealBoard);
-        tryPlace(kPxiSlot, requestedSlot(bag));
-        slot_.collectExportTags(handled);
-    }
+    tWriter trial = openWriter(subject_.context.session);
+    if (movesChassis) writePlace(trial, kPxiChassis, requestedChassis(bag));
+    if (movesSlot) writePlace(trial, kPxiSlot, requestedSlot(bag));
+    requireLegalState(trial, subject_, message);
+    if (movesChassis) chassis_.collectExportTags(handled);
+    if (movesSlot) slot_.collectExportTags(handled);
 }
 
 bool tPCIPXILinkChild::apply(const PropertyBagHandle& bag, const TagVector& request, bool& /*applyFlag*/,

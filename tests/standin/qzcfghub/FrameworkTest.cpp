@@ -103,8 +103,36 @@ TEST_F(FrameworkTest, ASystemThatRefusesResourceTextsTakesItsBareAddress) {
     EXPECT_EQ(apply(bags_[0], false), 0x80040372);
 
     writeValue(*bags_[0], 0x1000000, L"10.0.0.7");
+    EXPECT_EQ(apply(bags_[0], false), 0x8004037F);
+    ASSERT_EQ(bags_[0]->ClearModified(), S_OK);
+    writeValue(*bags_[0], 0x101F000, L"rack");
     EXPECT_EQ(apply(bags_[0], false), 0U);
     EXPECT_EQ(remoteSystems().at(0).host, (Properties{{0x101F000, L"rack"}}));
+
+    system_.refusesBareAddresses = true;
+    setRemoteSystems({system_});
+    EXPECT_EQ(apply(bags_[0], false), 0x80040372);
+}
+
+TEST_F(FrameworkTest, RecordsEveryBagThatItIsHandedAndTakesNoneThatChangesWhichItemItIs) {
+    ASSERT_EQ(query(L"10.0.0.7"), 0U);
+    BagPtr& eth1 = bags_[2];
+    for (const std::uint32_t tag : {0x103A000U, 0x101D000U, 0x1000000U}) {
+        writeValue(*eth1, tag, readValue(*eth1, tag));
+        EXPECT_EQ(apply(eth1, false), 0x8004037F);
+        ASSERT_EQ(eth1->ClearModified(), S_OK);
+    }
+    writeValue(*eth1, 0xD102000, 2U);
+    EXPECT_EQ(apply(eth1, true), 0U);
+    EXPECT_EQ(remoteSystems().at(0).interfaces, system_.interfaces);
+
+    const std::vector<HandedBag> handed = remoteSystems().at(0).handed;
+    ASSERT_EQ(handed.size(), 4U);
+    EXPECT_THAT(handed[1].modified, ElementsAre(0x101D000));
+    EXPECT_FALSE(handed[1].validateOnly);
+    EXPECT_EQ(handed[3].values, valuesOf(*eth1, tagsOf(*eth1)));
+    EXPECT_THAT(handed[3].modified, ElementsAre(0xD102000));
+    EXPECT_TRUE(handed[3].validateOnly);
 }
 
 TEST_F(FrameworkTest, ANewBagKeepsEveryTypeAndItsCloneLosesTheMarks) {

@@ -71,7 +71,8 @@ TEST_F(ChangeFeedTest, NothingIsSentUnlessTheLocalStorageChanged) {
     }
     const nQZKVQ100::tStorageSandbox sandbox(session_, {}, 0, 1, status_);
     Writer writer(sandbox.getActualSandboxStorageSessionPtr(status_), status_);
-    writer.setName(board, L"InSandbox", 0, status_);
+    writer.setName(sandbox.getMatchingObjectGUIDFromInMemoryStorage(board, status_), L"InSandbox", 0,
+                   status_);
     writer.save(status_);
     rig::edit("Dev1", R"({"device": {"logicFamily": 9}})");
 

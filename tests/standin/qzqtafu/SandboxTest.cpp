@@ -11,16 +11,25 @@ using namespace nQZKVQ100::nStorageSessionMultiClass;
 
 class SandboxTest : public LabTest {
 protected:
-    /// Creates and saves a simulated product, and answers with it and its children.
+    /// The sandbox's copy of an object of the lab.
+    tSSGUID copyOf(const char* name) {
+        return sandbox_.getMatchingObjectGUIDFromInMemoryStorage(guidOf(name), status_);
+    }
+
+    /// Creates and saves a simulated product, and answers with it and its children. The product is found by
+    /// its name, as its GUID changes when it is saved.
     std::vector<tSSGUID> create(const char* product, const char* carrier = nullptr, int slot = 0) {
         Writer writer(copy_, status_);
         const tSSGUID made =
-            carrier ? createModuleProduct(writer, rig::classOf(product), guidOf(carrier), slot, status_)
+            carrier ? createModuleProduct(writer, rig::classOf(product), copyOf(carrier), slot, status_)
                     : createProduct(writer, rig::classOf(product), true, status_);
-        writer.save(status_);
         if (made == tSSGUID{}) return {};
-        std::vector<tSSGUID> sources = writer.getChildren(made, status_);
-        sources.insert(sources.begin(), made);
+        const tStorageClass storageClass = writer.getStorageClassForObject(made, status_);
+        const std::wstring name = writer.getName(made, status_);
+        writer.save(status_);
+        const tSSGUID saved = writer.getObjectGUIDFromName(storageClass, name, status_);
+        std::vector<tSSGUID> sources = writer.getChildren(saved, status_);
+        sources.insert(sources.begin(), saved);
         return sources;
     }
 
@@ -39,6 +48,23 @@ TEST_F(SandboxTest, KeepsItsSavesToItselfUntilTheyAreSynchronized) {
     EXPECT_THAT(Reader(session_, status_).getChildren(guidOf("Field2"), status_),
                 testing::UnorderedElementsAre(guidOf("Field2Bank1"), guidOf("Field2Bank2")));
     EXPECT_EQ(rig::inspect("Field2Bank2", "/simulated"), "true");
+}
+
+TEST_F(SandboxTest, GivesItsCopiesAndWhatItSavesGuidsOfTheirOwn) {
+    const tSSGUID copied = copyOf("SimChassis");
+    EXPECT_NE(copied, guidOf("SimChassis"));
+    EXPECT_EQ(Reader(copy_, status_).getName(copied, status_), L"SimChassis");
+    Reader(copy_, status_).getName(guidOf("SimChassis"), status_);
+    EXPECT_EQ(takeCode(), -225500);
+
+    Writer writer(copy_, status_);
+    const tSSGUID made = createModuleProduct(writer, rig::classOf("Pipit-11"), copied, 2, status_);
+    const tStorageClass storageClass = writer.getStorageClassForObject(made, status_);
+    writer.save(status_);
+    writer.getName(made, status_);
+    EXPECT_EQ(takeCode(), -225500);
+    const tSSGUID saved = writer.getObjectGUIDFromName(storageClass, L"SimChassisMod2", status_);
+    EXPECT_EQ(writer.getParent(saved, status_), copied);
 }
 
 TEST_F(SandboxTest, ModuleNeedsACarrierOfItsKind) {
@@ -78,8 +104,8 @@ TEST_F(SandboxTest, NewBoardBringsItsCableConnectionAlong) {
     const std::vector<tSSGUID> board = create("Lark-620");
     {
         Writer writer(copy_, status_);
-        writer.setSimulation(guidOf("Cable2"), true, status_);
-        nStorageSessionYARVOCable::connectToYARVOCable(writer, guidOf("Cable2"), board.at(0), status_);
+        writer.setSimulation(copyOf("Cable2"), true, status_);
+        nStorageSessionYARVOCable::connectToYARVOCable(writer, copyOf("Cable2"), board.at(0), status_);
         writer.save(status_);
     }
     sandbox_.synchronize(board, status_);
