@@ -184,6 +184,7 @@ TEST_F(Creation, ASettingThatOnlyAStoredItemTakesIsRefusedAndNamed) {
         {product("Wren-21", {{0x203D000, 0U}}), L"powered-sensor settings"},
         {product("Lark-620", {{0x1015000, date}}), L"external-calibration date"},
         {product("Lark-620", {{0x1017000, date}}), L"external-calibration due date"},
+        {product("Wren-21", {{0x106D000, L"secret"}}), L"external-calibration password"},
         {product("Wren-21", {{0x106E000, L"secret"}}), L"external-calibration password"},
         {product("Tern-90", {{0x2026000, 1U}}), L"reservation"},
         {product("Wren-21", {{0x2026000, 1U}}), L"reservation"},
