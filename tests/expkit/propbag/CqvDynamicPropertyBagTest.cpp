@@ -225,6 +225,24 @@ TEST_F(Bag, ACloneHasValuesOfItsOwnAndNoMarks) {
     EXPECT_THAT(clone.modifiedTags(), IsEmpty());
 }
 
+// A clone copies in one hold of the lock. The copy itself calls nothing at which a test could hold it, so a
+// clone without the lock shows only as a race to the thread sanitizer, whichever thread comes first.
+TEST_F(Bag, ACloneAndARewriteOfAPairBesideItTakeTurns) {
+    ASSERT_EQ(bag_->SetLong(1, 0), S_OK);
+    ASSERT_EQ(bag_->SetLong(3, 0), S_OK);
+    std::jthread writer([this] {
+        bag_->Lock();
+        bag_->SetLong(1, 1);
+        bag_->SetLong(3, 1);
+        bag_->Unlock();
+    });
+    ComPtr<IqvSysPropertyBag> clone;
+    ASSERT_EQ(bag_->Clone(clone.out()), S_OK);
+    writer.join();
+    const PropertyBagHandle copy = PropertyBagHandle::from(clone.get());
+    EXPECT_EQ(copy.getLong(1), copy.getLong(3));
+}
+
 // Only our own Win32 layer lets a test hold a thread where it lets a text go, or see a thread meet a lock.
 #ifndef _WIN32
 // Tags 1 and 3 are rewritten as a pair, in one hold of the lock. A clone made of single reads would let go of
