@@ -119,25 +119,31 @@ HRESULT CqvSysQuentaQvsNotifier::OnBatchEnd() noexcept {
 }
 
 HRESULT CqvSysQuentaQvsNotifier::OnObjectAdded(IUnknown* /*storage*/, IqvsObject* object) noexcept {
-    return withObject(object, [this](IqvsObject& added) { batch_.added.insert(getItemId(added)); });
+    return noted(withObject(object, [this](IqvsObject& added) { batch_.added.insert(getItemId(added)); }));
 }
 
 HRESULT CqvSysQuentaQvsNotifier::OnObjectRemoved(IUnknown* /*storage*/, const GUID* id) noexcept {
-    if (!id) return E_POINTER;
-    return expkit::barrier([&] {
+    if (!id) return noted(E_POINTER);
+    return noted(expkit::barrier([&] {
         batch_.removed.insert(toItemId(toStorageGuid(*id)));
         return S_OK;
-    });
+    }));
 }
 
 HRESULT CqvSysQuentaQvsNotifier::OnObjectModified(IUnknown* /*storage*/, IqvsObject* object) noexcept {
-    return withObject(object, [this](IqvsObject& modified) {
+    return noted(withObject(object, [this](IqvsObject& modified) {
         if (isCable(modified)) {
             batch_.rescan = true;
         } else {
             batch_.modified.insert(getItemId(modified));
         }
-    });
+    }));
+}
+
+HRESULT CqvSysQuentaQvsNotifier::noted(HRESULT result) noexcept {
+    // The storage sends each event once, so one that is not noted has to be made up for by a comparison.
+    if (FAILED(result)) batch_.compare = true;
+    return result;
 }
 
 void releaseStorageNotifier(CqvSysQuentaQvsNotifier* notifier) noexcept {

@@ -10,6 +10,8 @@
 #include "morwen/driver/StorageClasses.h"
 #include "morwen/driver/nDeviceQueries.h"
 #include "morwen/driver/tStatusHolder.h"
+#include "morwen/tStorage.h"
+#include "qzqtafu/tCapabilitiesAccessor.h"
 
 namespace nQZMorwen100 {
 namespace {
@@ -25,6 +27,16 @@ tStanding getStanding(const tReader& reader, const ItemId& id) {
     return unreadable ? tStanding::kUnreadable : tStanding::kNotServed;
 }
 
+/// A product without the capability takes no cable. One that cannot say may, and is looked at again.
+bool mayTakeCable(const tSSGUID& product) {
+    tStatus2 status;
+    std::int32_t capability = 0;
+    nQZKVQ100::tCapabilitiesAccessor::getClassI32Attribute({}, product, nClassAttribute::kCableCapability,
+                                                           capability, status);
+    if (status.isFatal()) return status.code != nStatus::kAttributeNotSupported;
+    return capability == kTakesCable;
+}
+
 /// Answers whether every board could be looked at.
 bool addBoardsThatTakeCables(const tReader& reader, std::set<ItemId>& ids) {
     tStatus2 listing;
@@ -37,8 +49,7 @@ bool addBoardsThatTakeCables(const tReader& reader, std::set<ItemId>& ids) {
             attempt([&](tStatus2& status) { return reader.getClassIDForObject(board, status); });
         if (!product) {
             complete = false;
-        } else if (nDeviceQueries::getClassI32Attribute(*product, nClassAttribute::kCableCapability) ==
-                   kTakesCable) {
+        } else if (mayTakeCable(*product)) {
             ids.insert(toItemId(board));
         }
     }
@@ -89,7 +100,8 @@ void sortModifications(const tReader& reader, const std::set<ItemId>& modified, 
     for (const ItemId& id : modified) {
         const tStanding standing = getStanding(reader, id);
         if (standing == tStanding::kNotServed) {
-            outcome.removed.push_back(id);
+            // The object may never have been an item, such as a device that the instrument layer simulates.
+            if (known.contains(id)) outcome.removed.push_back(id);
             outcome.evicted.push_back(id);
             continue;
         }
@@ -105,17 +117,20 @@ void sortModifications(const tReader& reader, const std::set<ItemId>& modified, 
 
 }  // namespace
 
-tObservation observe(const tReader& reader, const tStorageChanges& changes, tKnownItems& known) {
+tObservation observe(const tReader& reader, const tStorageChanges& changes, const tKnownItems& known) {
     tObservation outcome;
     std::set<ItemId> modified = changes.modified;
+    if (changes.compare) {
+        // Every object that is or was an item is looked at, and the difference is reported.
+        for (ItemId& id : tStorage::servedObjects(reader)) modified.insert(std::move(id));
+        for (ItemId& id : known.all()) modified.insert(std::move(id));
+    }
     // The event of a removal does not give the object's class, so a stranger may have been a cable.
     const bool strangerWent = sortRemovals(changes, known, outcome);
     if (changes.rescan || strangerWent) outcome.postponed.rescan = !addBoardsThatTakeCables(reader, modified);
     sortAdditions(reader, changes, modified, outcome);
     sortModifications(reader, modified, known, outcome);
     appendAccessories(reader, outcome.changed);
-
-    known.replace(outcome.removed, outcome.added);
     return outcome;
 }
 

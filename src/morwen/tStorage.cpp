@@ -17,7 +17,10 @@ using tItemPtr = expkit::SharedPtr<expkit::Item>;
 using tPurpose = tNewItemRequest::tPurpose;
 
 std::vector<ItemId> tStorage::enumerateItemIds() {
-    const tReader reader = openReader(context_.session);
+    return servedObjects(openReader(context_.session));
+}
+
+std::vector<ItemId> tStorage::servedObjects(const tReader& reader) {
     std::vector<ItemId> ids;
     for (const tStorageClass storageClass : nStorageClass::kSupportedStorageClasses) {
         std::vector<tSSGUID> objects;

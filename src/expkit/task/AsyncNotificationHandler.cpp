@@ -1,6 +1,7 @@
 #include "expkit/task/AsyncNotificationHandler.h"
 
 #include <new>
+#include <utility>
 
 namespace expkit {
 namespace {
@@ -25,7 +26,14 @@ TaskHandle makeNotifyTask(NotificationHandler& target, NotificationKind kind,
 }  // namespace
 
 void AsyncNotificationHandler::notifyItems(NotificationKind kind, const std::vector<ItemId>& names) noexcept {
-    if (!names.empty() && isConnected()) queue_.enqueue(makeNotifyTask(target_, kind, names));
+    tryNotifyItems(kind, names);
+}
+
+bool AsyncNotificationHandler::tryNotifyItems(NotificationKind kind,
+                                              const std::vector<ItemId>& names) noexcept {
+    if (names.empty() || !isConnected()) return true;
+    TaskHandle task = makeNotifyTask(target_, kind, names);
+    return !task.empty() && queue_.enqueue(std::move(task));
 }
 
 }  // namespace expkit

@@ -2,6 +2,8 @@
 // Two notifications may therefore arrive in either order.
 #pragma once
 
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "expkit/task/NotificationHandler.h"
@@ -18,6 +20,12 @@ public:
     /// Posts nothing for an empty list, or while the target is not connected.
     void notifyItems(NotificationKind kind, const std::vector<ItemId>& names) noexcept override;
     bool isConnected() const noexcept override { return target_.isConnected(); }
+    bool tryNotifyItems(NotificationKind kind, const std::vector<ItemId>& names) noexcept override;
+
+    /// What it prepares is sent straight to the target, on the thread that sends it.
+    std::unique_ptr<PreparedNotification> prepare(NotificationKind kind, std::vector<ItemId> names) override {
+        return target_.prepare(kind, std::move(names));
+    }
 
 private:
     NotificationHandler& target_;
