@@ -51,10 +51,15 @@ ComPtr<IqvsClass> getStorageObjectClass(IqvsObject& object) {
     return objectClass;
 }
 
-bool isCable(IqvsObject& object) {
+enum class tKind { kCable, kOther, kUnknown };
+
+tKind kindOf(IqvsObject& object) {
     const tSSGUID productClass = getStorageId(*getStorageObjectClass(object).get(), "IqvsClass::GetID");
-    return nQZKVQ100::tCapabilitiesAccessor::isType({}, productClass, toStorageGuid(kCableType),
-                                                    tIgnoredStatus());
+    tStatus2 status;
+    const bool cable =
+        nQZKVQ100::tCapabilitiesAccessor::isType({}, productClass, toStorageGuid(kCableType), status);
+    if (status.isFatal()) return tKind::kUnknown;
+    return cable ? tKind::kCable : tKind::kOther;
 }
 
 /// Runs `record` behind the barrier, holding a reference on the object.
@@ -132,11 +137,10 @@ HRESULT CqvSysQuentaQvsNotifier::OnObjectRemoved(IUnknown* /*storage*/, const GU
 
 HRESULT CqvSysQuentaQvsNotifier::OnObjectModified(IUnknown* /*storage*/, IqvsObject* object) noexcept {
     return noted(withObject(object, [this](IqvsObject& modified) {
-        if (isCable(modified)) {
-            batch_.rescan = true;
-        } else {
-            batch_.modified.insert(getItemId(modified));
-        }
+        // An object that may be a cable is taken for both.
+        const tKind kind = kindOf(modified);
+        if (kind != tKind::kOther) batch_.rescan = true;
+        if (kind != tKind::kCable) batch_.modified.insert(getItemId(modified));
     }));
 }
 

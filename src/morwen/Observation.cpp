@@ -37,23 +37,22 @@ bool mayTakeCable(const tSSGUID& product) {
     return capability == kTakesCable;
 }
 
-/// Answers whether every board could be looked at.
-bool addBoardsThatTakeCables(const tReader& reader, std::set<ItemId>& ids) {
+/// Answers whether the boards could be listed. One whose product cannot be read is put off.
+bool addBoardsThatTakeCables(const tReader& reader, std::set<ItemId>& ids, tStorageChanges& postponed) {
     tStatus2 listing;
     std::vector<tSSGUID> boards;
     reader.appendObjectsForStorageClass(nStorageClass::kDevice, boards, listing);
 
-    bool complete = listing.isNotFatal();
     for (const tSSGUID& board : boards) {
         const auto product =
             attempt([&](tStatus2& status) { return reader.getClassIDForObject(board, status); });
         if (!product) {
-            complete = false;
+            postponed.modified.insert(toItemId(board));
         } else if (mayTakeCable(*product)) {
             ids.insert(toItemId(board));
         }
     }
-    return complete;
+    return listing.isNotFatal();
 }
 
 /// An accessory shows values of the object that it is attached to. `changed` is in ascending order.
@@ -105,9 +104,11 @@ void sortModifications(const tReader& reader, const std::set<ItemId>& modified, 
             outcome.evicted.push_back(id);
             continue;
         }
-        // A failed read is no reason to take a live item away, nor to announce a new one.
-        if (standing == tStanding::kUnreadable) outcome.postponed.modified.insert(id);
-        if (!known.wasLeftOut(id)) {
+        // A failed read is no reason to take a live item away, nor to announce a new one. The object is
+        // looked at again, and reported once then.
+        if (standing == tStanding::kUnreadable) {
+            outcome.postponed.modified.insert(id);
+        } else if (!known.wasLeftOut(id)) {
             outcome.changed.push_back(id);
         } else if (standing == tStanding::kServed) {
             outcome.added.push_back(id);
@@ -127,7 +128,9 @@ tObservation observe(const tReader& reader, const tStorageChanges& changes, cons
     }
     // The event of a removal does not give the object's class, so a stranger may have been a cable.
     const bool strangerWent = sortRemovals(changes, known, outcome);
-    if (changes.rescan || strangerWent) outcome.postponed.rescan = !addBoardsThatTakeCables(reader, modified);
+    if (changes.rescan || strangerWent) {
+        outcome.postponed.rescan = !addBoardsThatTakeCables(reader, modified, outcome.postponed);
+    }
     sortAdditions(reader, changes, modified, outcome);
     sortModifications(reader, modified, known, outcome);
     appendAccessories(reader, outcome.changed);

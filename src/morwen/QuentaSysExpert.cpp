@@ -56,6 +56,7 @@ expkit::BagPtr QuentaSysExpert::createItem(const PropertyBagHandle& bag, std::ws
     // The object is stored, so a failure now would have the framework make a second one. The item comes in by
     // itself once it can be built, and it is announced as added in any case.
     try {
+        if (name.empty()) return {};
         knownItems_.add({&name, 1});
         cache_.itemAdded(name);
         return target().getItemProperties(name);

@@ -27,7 +27,11 @@ std::vector<ItemId> tStorage::servedObjects(const tReader& reader) {
         checked(
             [&](tStatus2& status) { reader.appendObjectsForStorageClass(storageClass, objects, status); });
         for (const tSSGUID& object : objects) {
-            if (nDeviceQueries::isServed(reader, object, tIgnoredStatus())) ids.push_back(toItemId(object));
+            // One that cannot be looked at now is listed all the same: the cache tries it until it is built.
+            tStatus2 status;
+            if (nDeviceQueries::isServed(reader, object, status) || status.isFatal()) {
+                ids.push_back(toItemId(object));
+            }
         }
     }
     return ids;

@@ -197,12 +197,16 @@ TEST_F(StorageObserver, OnlyTheEndOfTheOutermostBatchPostsATask) {
     EXPECT_EQ(queue_.tasks.size(), 1U);
 }
 
-TEST_F(StorageObserver, AFailedReadTakesNoLiveItemAway) {
+TEST_F(StorageObserver, AFailedReadTakesNoLiveItemAwayAndIsMadeUpForAtTheNextRequest) {
     request();
     rig::unplug("UsbDev");
-    const CallFault fault({.call = "isIVISimulated"});
-    EXPECT_EQ(told(), "changed UsbDev");
+    {
+        const CallFault fault({.call = "isIVISimulated"});
+        EXPECT_EQ(told(), "");
+    }
     EXPECT_EQ(request(), served());
+    reporter_.catchUp();
+    EXPECT_EQ(told(), "changed UsbDev");
 }
 
 TEST_F(StorageObserver, WhatAFaultKeptFromBeingReportedGoesWithTheNextBatch) {

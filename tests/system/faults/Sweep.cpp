@@ -22,6 +22,7 @@ constexpr std::array kLapseTexts{
     "a failure left a part of its work",
     "success came with other values",
     "a change was not announced",
+    "a change was announced twice, out of order, or without having happened",
     "an item shows wrong values until it is refreshed",
     "an item is missing",
     "an item is wrong",
@@ -141,8 +142,9 @@ private:
             site_ = bench.site();
 
             if (!checkOutcome(outcome)) checkSecondTry(outcome, action());
-            bench.settle();
+            bench.letSettle();
             checkAnnouncements(bench);
+            bench.settle();
             checkItems(bench);
         }
         require(watch.totals().liveBlocks == 0, "memory has leaked");
@@ -182,13 +184,45 @@ private:
         require(rigState() == reference_.rigAfter, "the second try did not do what was asked");
     }
 
+    /// The module has to get there by itself, so the marker that makes sure of the order comes afterwards.
     void checkAnnouncements(Bench& bench) {
         if (reference_.announcements.empty()) return;
-        // What was put off goes with the first marker, and some of it is announced only after that.
-        bench.settle();
         for (const auto& [change, item] : reference_.announcements) {
-            if (!bench.hasHeard(change, item)) lapse(Lapse::kUnannounced);
+            if (!bench.comesToHear(change, item)) lapse(Lapse::kUnannounced);
         }
+        bench.settle();
+
+        // Where each change was heard. An object that cannot be looked at is reported later than the others,
+        // and a framework may hear "changed" of an item that has not changed, or for a second reason.
+        std::map<std::pair<Change, ItemId>, std::vector<std::size_t>> heardAt;
+        const Notifications& heard = bench.heard();
+        for (std::size_t at = 0; at < heard.size(); ++at) {
+            for (const ItemId& item : heard[at].items) heardAt[{heard[at].change, item}].push_back(at);
+        }
+        bool wrong = false;
+        for (const auto& [told, at] : heardAt) {
+            if (told.first == Change::kChanged) continue;
+            const bool expected = std::ranges::count(reference_.announcements, told) != 0;
+            wrong = wrong || (expected ? at.size() != 1 : !bench.isMarker(told.second));
+        }
+        for (const auto& before : reference_.announcements) {
+            for (const auto& after : reference_.announcements) {
+                if (&before >= &after || before.second != after.second) continue;
+                if (!heardAt.contains(before) || !heardAt.contains(after)) continue;
+                wrong = wrong || heardAt[before].front() >= heardAt[after].back();
+            }
+        }
+        if (wrong) lapse(Lapse::kMisannounced, heardText(heard));
+    }
+
+    static Difference heardText(const Notifications& heard) {
+        Difference told;
+        for (const Notification& notification : heard) {
+            told.text += describe(notification.change);
+            for (const ItemId& item : notification.items) told.text += ' ' + narrow(item);
+            told.text += '\n';
+        }
+        return told;
     }
 
     void checkItems(Bench& bench) {
