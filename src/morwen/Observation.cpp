@@ -134,6 +134,10 @@ tObservation observe(const tReader& reader, const tStorageChanges& changes, cons
     sortAdditions(reader, changes, modified, outcome);
     sortModifications(reader, modified, known, outcome);
     appendAccessories(reader, outcome.changed);
+    // The framework reads what it hears of anew, and so sees every change that the storage holds by now.
+    for (const std::vector<ItemId>* told : {&outcome.added, &outcome.changed}) {
+        for (const ItemId& id : *told) outcome.postponed.modified.erase(id);
+    }
     return outcome;
 }
 
