@@ -55,7 +55,12 @@ void Bench::holdWorkers() {
 
 void Bench::underFault(Fault::Kind kind, std::size_t nth, const std::function<void()>& action) {
     fault_.emplace(kind, nth);
-    action();
+    try {
+        action();
+    } catch (...) {
+        fault_.reset();
+        throw;
+    }
     site_ = site();
     fault_.reset();
 }
