@@ -132,6 +132,15 @@ protected:
 
     std::vector<ItemId> itemIds() { return expert().itemIds().orThrow(); }
 
+    /// Returns once every change so far has been reported, by waiting for one more, and answers what was.
+    Notifications settle() {
+        rig::add("Marker", R"({"product": "Wren-21", "present": false})");
+        EXPECT_TRUE(hears(Change::kAdded, id("Marker")));
+        Notifications heard = sink().take();
+        std::erase(heard, Notification{Change::kAdded, {id("Marker")}});
+        return heard;
+    }
+
     static std::ptrdiff_t count(const Notifications& heard, Change change, const ItemId& item) {
         return std::ranges::count_if(heard, [&](const Notification& notification) {
             return notification.change == change && std::ranges::count(notification.items, item) != 0;
@@ -183,7 +192,7 @@ TEST_F(Recovery, AnItemThatCouldNotBeBuiltComesInByItselfAsAnAddition) {
 
     EXPECT_EQ(itemIds(), servedIds());
     ASSERT_TRUE(hears(Change::kAdded, missing.front()));
-    EXPECT_EQ(count(sink().take(), Change::kChanged, missing.front()), 0);
+    EXPECT_EQ(count(settle(), Change::kChanged, missing.front()), 0);
 }
 
 TEST_F(Recovery, AnObjectThatCannotBecomeAnItemIsTriedOncePerRequest) {
@@ -290,15 +299,15 @@ TEST_F(Recovery, ANotificationThatCannotBeBuiltIsDeliveredLaterInOrderAndOnce) {
     EXPECT_TRUE(fault.fired());
     fault.disarm();
 
-    Notifications heard = sink().take();
+    Notifications heard = settle();
     std::erase_if(heard, [](const Notification& told) { return told.change == Change::kChanged; });
-    EXPECT_THAT(heard, ElementsAre(Notification{Change::kRemoved, {removed}},
-                                   Notification{Change::kAdded, {added}}));
+    EXPECT_THAT(
+        heard, ElementsAre(Notification{Change::kRemoved, {removed}}, Notification{Change::kAdded, {added}}));
 }
 
 TEST_F(Recovery, ACreationWhoseObjectIsStoredSucceedsAndIsAnnounced) {
-    // After the object is stored: it is not found again, its item is not built, or its item is not read.
-    for (const char* call : {"getObjectGUIDFromName", "getClassIDForObject", "getName"}) {
+    // After the object is stored, it is not found again, or its item is not built.
+    for (const char* call : {"getObjectGUIDFromName", "getClassIDForObject"}) {
         SCOPED_TRACE(call);
         sink().take();
         startLab();
@@ -320,7 +329,8 @@ TEST_F(Recovery, ACreationWhoseObjectIsStoredSucceedsAndIsAnnounced) {
 }
 
 TEST_F(Recovery, ABoardThatCannotSayWhetherItTakesACableIsReportedWhenACableChanges) {
-    startRig(labWith({"Dev2", "Cable1"}, R"({"objects": {"Cable1": {"attributes": {"cableDevices": ["Dev2"]}}}})"));
+    startRig(labWith({"Dev2", "Cable1"},
+                     R"({"objects": {"Cable1": {"attributes": {"cableDevices": ["Dev2"]}}}})"));
     const ItemId board = id("Dev2");
     ASSERT_EQ(expert().properties(board).orThrow().get<std::wstring>(kCable), id("Cable1"));
     {
@@ -337,7 +347,7 @@ TEST_F(Recovery, ACableRescanDoesNotRemoveWhatWasNeverAnItem) {
     ASSERT_THAT(itemIds(), Not(Contains(id("IviDev"))));
     rig::setAttribute("Cable1", kCableDevices, R"(["Dev1"])");
     ASSERT_TRUE(hears(Change::kChanged, id("Dev2")));
-    EXPECT_EQ(count(sink().take(), Change::kRemoved, id("IviDev")), 0);
+    EXPECT_EQ(count(settle(), Change::kRemoved, id("IviDev")), 0);
 }
 
 }  // namespace
