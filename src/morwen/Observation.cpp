@@ -131,6 +131,10 @@ tObservation observe(const tReader& reader, const tStorageChanges& changes, cons
     if (changes.rescan || strangerWent) {
         outcome.postponed.rescan = !addBoardsThatTakeCables(reader, modified, outcome.postponed);
     }
+    // What the cache built unannounced is news only while the framework has not heard of it.
+    for (const ItemId& id : changes.built) {
+        if (!known.contains(id)) modified.insert(id);
+    }
     sortAdditions(reader, changes, modified, outcome);
     sortModifications(reader, modified, known, outcome);
     appendAccessories(reader, outcome.changed);

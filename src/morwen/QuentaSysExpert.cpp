@@ -31,12 +31,12 @@ QuentaSysExpert::~QuentaSysExpert() {
 }
 
 expkit::ItemCacheExpert& QuentaSysExpert::target() noexcept {
-    reporter_.catchUp();
+    reporter_.catchUp(notifier_.takeMissed());
     return cacheExpert_;
 }
 
 void QuentaSysExpert::getItemNames(std::vector<ItemId>& names) {
-    reporter_.catchUp();
+    reporter_.catchUp(notifier_.takeMissed());
     cache_.update();
     cache_.getItemIds(names);
 }

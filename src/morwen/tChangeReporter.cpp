@@ -24,7 +24,8 @@ void tChangeReporter::post(tStorageChanges&& batch) noexcept {
     enqueue();
 }
 
-void tChangeReporter::catchUp() noexcept {
+void tChangeReporter::catchUp(bool missedNews) noexcept {
+    if (missedNews) keepComparison();
     if (owed_.exchange(false) || observingNow_) enqueue();
 }
 
@@ -55,19 +56,15 @@ void tChangeReporter::report(const tStorageChanges& changes) {
         owed_ = true;
     }
 
+    // Known before the cache has them, so that a request that builds one now does not take it for news.
+    const tKnownItems::tExpectation expected = known_.expect(outcome.added);
     cache_.itemsRemoved(outcome.evicted);
     cache_.itemsAdded(outcome.added);
     cache_.itemsChanged(outcome.changed);
     // A request may have built an added item already, from an earlier state than this one.
     cache_.itemsChanged(outcome.added);
 
-    if (!announce(outcome)) {
-        // What the framework has not heard, a comparison with what it has heard finds again.
-        tStorageChanges missed;
-        missed.compare = true;
-        keep(std::move(missed));
-        owed_ = true;
-    }
+    if (!announce(outcome)) keepComparison();
 }
 
 bool tChangeReporter::announce(const tObservation& outcome) {
@@ -88,6 +85,13 @@ bool tChangeReporter::announce(const tObservation& outcome) {
 void tChangeReporter::keep(tStorageChanges&& changes) noexcept {
     const std::scoped_lock lock(pendingLock_);
     pending_.absorb(std::move(changes));
+}
+
+void tChangeReporter::keepComparison() noexcept {
+    tStorageChanges missed;
+    missed.compare = true;
+    keep(std::move(missed));
+    owed_ = true;
 }
 
 tStorageChanges tChangeReporter::takePending() noexcept {

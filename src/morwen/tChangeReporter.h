@@ -28,7 +28,8 @@ public:
     void post(tStorageChanges&& batch) noexcept;
 
     /// For each request: sets going what is owed, and what an observation under way may yet leave behind.
-    void catchUp() noexcept;
+    /// With `missedNews`, news that was lost on its way to the framework, also a look at all items.
+    void catchUp(bool missedNews = false) noexcept;
 
 private:
     struct tObservationTask {
@@ -42,6 +43,8 @@ private:
     /// Answers whether the framework has heard of all of it.
     bool announce(const tObservation& outcome);
     void keep(tStorageChanges&& changes) noexcept;
+    /// What the framework has not heard, a comparison with what it has heard finds again.
+    void keepComparison() noexcept;
     tStorageChanges takePending() noexcept;
     void enqueue() noexcept;
 

@@ -2,6 +2,7 @@
 // Two notifications may therefore arrive in either order.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -22,6 +23,10 @@ public:
     bool isConnected() const noexcept override { return target_.isConnected(); }
     bool tryNotifyItems(NotificationKind kind, const std::vector<ItemId>& names) noexcept override;
 
+    /// Whether a notification has been lost since the last call, for want of memory here or on the worker.
+    /// Only a look at all items can then make up for it.
+    bool takeMissed() noexcept { return missed_.exchange(false); }
+
     /// What it prepares is sent straight to the target, on the thread that sends it.
     std::unique_ptr<PreparedNotification> prepare(NotificationKind kind, std::vector<ItemId> names) override {
         return target_.prepare(kind, std::move(names));
@@ -30,6 +35,7 @@ public:
 private:
     NotificationHandler& target_;
     TaskQueue& queue_;
+    std::atomic<bool> missed_ = false;
 };
 
 }  // namespace expkit
