@@ -3,9 +3,26 @@
 #include "expkit/com/HResultException.h"
 #include "morwen/StatusToHResult.h"
 #include "morwen/driver/QuentaException.h"
+#include "morwen/driver/StatusCodes.h"
+#include "morwen/driver/nDeviceQueries.h"
+#include "morwen/driver/tStatusHolder.h"
 #include "qzerr/Exception.h"
 
 namespace nQZMorwen100 {
+namespace {
+
+/// Also true when the storage cannot say.
+bool mayBeServed(iStorageSession* session, const ItemId& id) noexcept {
+    try {
+        tStatus2 status;
+        if (nDeviceQueries::isServed(openReader(session), fromItemId(id), status)) return true;
+        return status.isFatal() && status.code != nStatus::kObjectNotFound;
+    } catch (...) {
+        return true;
+    }
+}
+
+}  // namespace
 
 QuentaSysExpert::QuentaSysExpert(expkit::NotificationHandler& frameworkHandler)
     : ForwardingExpert(frameworkHandler),
@@ -68,8 +85,8 @@ expkit::BagPtr QuentaSysExpert::createItem(const PropertyBagHandle& bag, std::ws
 void QuentaSysExpert::deleteItem(const ItemId& name, std::int32_t mode, bool& flag, std::wstring& text) {
     target().deleteItem(name, mode, flag, text);
     // The object may be back, and reported as such, before that eviction is recorded. So the cache is asked
-    // to look again; for an object that is gone it finds nothing.
-    cache_.itemAdded(name);
+    // to look again, unless the object is gone: the cache would go on trying to build it.
+    if (mayBeServed(session_.get(), name)) cache_.itemAdded(name);
 }
 
 void QuentaSysExpert::importItem(PropertyBagHandle /*bag*/, std::wstring& /*text*/,
