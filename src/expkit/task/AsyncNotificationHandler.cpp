@@ -28,6 +28,14 @@ TaskHandle makeNotifyTask(NotificationHandler& target, std::atomic<bool>& missed
 
 }  // namespace
 
+void AsyncNotificationHandler::notifyItem(NotificationKind kind, const ItemId& name) noexcept {
+    try {
+        notifyItems(kind, {name});
+    } catch (const std::bad_alloc&) {
+        missed_ = true;
+    }
+}
+
 void AsyncNotificationHandler::notifyItems(NotificationKind kind, const std::vector<ItemId>& names) noexcept {
     tryNotifyItems(kind, names);
 }

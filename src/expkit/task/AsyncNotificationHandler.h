@@ -18,6 +18,7 @@ public:
     AsyncNotificationHandler(NotificationHandler& target, TaskQueue& queue) noexcept
         : target_(target), queue_(queue) {}
 
+    void notifyItem(NotificationKind kind, const ItemId& name) noexcept override;
     /// Posts nothing for an empty list, or while the target is not connected.
     void notifyItems(NotificationKind kind, const std::vector<ItemId>& names) noexcept override;
     bool isConnected() const noexcept override { return target_.isConnected(); }

@@ -60,7 +60,8 @@ void SyncNotificationHandler::deliver(NotificationKind kind, IqvSysEnumStringLis
     if (!sink_) return;
     // A reference for the call, during which the sink may disconnect itself.
     const ComPtr<IqvSysNotificationHandler> sink = sink_;
-    sink->Notify(mainInterface_, static_cast<ULONG>(kind), names);
+    // What the sink answers, or throws, is its own affair: the notification has been delivered.
+    barrier([&] { return sink->Notify(mainInterface_, static_cast<ULONG>(kind), names); });
 }
 
 void SyncNotificationHandler::setSink(IqvSysNotificationHandler* sink) noexcept {
