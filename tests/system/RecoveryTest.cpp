@@ -350,5 +350,25 @@ TEST_F(Recovery, ACableRescanDoesNotRemoveWhatWasNeverAnItem) {
     EXPECT_EQ(count(settle(), Change::kRemoved, id("IviDev")), 0);
 }
 
+TEST_F(Recovery, AChangeThatAnItemCouldNotAnnounceIsAnnouncedAtTheNextRequest) {
+    constexpr std::uint32_t kPresence = 0x1024000;
+    startLab();
+    itemIds();
+    const ItemId chassis = id("NetChassis");
+    LaterFault fault;
+    {
+        // The device's answers move the item's values, and from then on memory stays short: the item cannot
+        // tell the framework.
+        const CallHook answered("getNetworkDeviceReservationStatus", [&] { fault.arm(true); });
+        expert().propertiesForTags(chassis, {kPresence});
+    }
+    EXPECT_TRUE(fault.fired());
+    fault.disarm();
+    sink().take();
+
+    itemIds();
+    EXPECT_TRUE(hears(Change::kChanged, chassis));
+}
+
 }  // namespace
 }  // namespace host
