@@ -51,10 +51,15 @@ ComPtr<IqvsClass> getStorageObjectClass(IqvsObject& object) {
     return objectClass;
 }
 
-bool isCable(IqvsObject& object) {
+enum class tKind { kCable, kOther, kUnknown };
+
+tKind kindOf(IqvsObject& object) {
     const tSSGUID productClass = getStorageId(*getStorageObjectClass(object).get(), "IqvsClass::GetID");
-    return nQZKVQ100::tCapabilitiesAccessor::isType({}, productClass, toStorageGuid(kCableType),
-                                                    tIgnoredStatus());
+    tStatus2 status;
+    const bool cable =
+        nQZKVQ100::tCapabilitiesAccessor::isType({}, productClass, toStorageGuid(kCableType), status);
+    if (status.isFatal()) return tKind::kUnknown;
+    return cable ? tKind::kCable : tKind::kOther;
 }
 
 /// Runs `record` behind the barrier, holding a reference on the object.
@@ -119,25 +124,30 @@ HRESULT CqvSysQuentaQvsNotifier::OnBatchEnd() noexcept {
 }
 
 HRESULT CqvSysQuentaQvsNotifier::OnObjectAdded(IUnknown* /*storage*/, IqvsObject* object) noexcept {
-    return withObject(object, [this](IqvsObject& added) { batch_.added.insert(getItemId(added)); });
+    return noted(withObject(object, [this](IqvsObject& added) { batch_.added.insert(getItemId(added)); }));
 }
 
 HRESULT CqvSysQuentaQvsNotifier::OnObjectRemoved(IUnknown* /*storage*/, const GUID* id) noexcept {
-    if (!id) return E_POINTER;
-    return expkit::barrier([&] {
+    if (!id) return noted(E_POINTER);
+    return noted(expkit::barrier([&] {
         batch_.removed.insert(toItemId(toStorageGuid(*id)));
         return S_OK;
-    });
+    }));
 }
 
 HRESULT CqvSysQuentaQvsNotifier::OnObjectModified(IUnknown* /*storage*/, IqvsObject* object) noexcept {
-    return withObject(object, [this](IqvsObject& modified) {
-        if (isCable(modified)) {
-            batch_.rescan = true;
-        } else {
-            batch_.modified.insert(getItemId(modified));
-        }
-    });
+    return noted(withObject(object, [this](IqvsObject& modified) {
+        // An object that may be a cable is taken for both.
+        const tKind kind = kindOf(modified);
+        if (kind != tKind::kOther) batch_.rescan = true;
+        if (kind != tKind::kCable) batch_.modified.insert(getItemId(modified));
+    }));
+}
+
+HRESULT CqvSysQuentaQvsNotifier::noted(HRESULT result) noexcept {
+    // The storage sends each event once, so one that is not noted has to be made up for by a comparison.
+    if (FAILED(result)) batch_.compare = true;
+    return result;
 }
 
 void releaseStorageNotifier(CqvSysQuentaQvsNotifier* notifier) noexcept {

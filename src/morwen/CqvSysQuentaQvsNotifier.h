@@ -33,7 +33,7 @@ public:
     HRESULT STDMETHODCALLTYPE OnStorageOpened() noexcept override { return S_OK; }
     HRESULT STDMETHODCALLTYPE OnStorageClosed() noexcept override { return S_OK; }
 
-    // These fail for an object that cannot be identified, and record nothing of it.
+    // These fail for an object that cannot be identified, and then record that an event was missed.
     HRESULT STDMETHODCALLTYPE OnObjectAdded(IUnknown* storage, IqvsObject* object) noexcept override;
     HRESULT STDMETHODCALLTYPE OnObjectRemoved(IUnknown* storage, const GUID* id) noexcept override;
     HRESULT STDMETHODCALLTYPE OnObjectModified(IUnknown* storage, IqvsObject* object) noexcept override;
@@ -41,6 +41,7 @@ public:
 private:
     HRESULT subscribe(ULONG kind, const GUID& classId) noexcept;
     void setReporter(tChangeReporter* reporter) noexcept;
+    HRESULT noted(HRESULT result) noexcept;
 
     expkit::ComPtr<IqvsConfiguration> configuration_;
     std::uint32_t subscriptions_ = 0;

@@ -10,6 +10,8 @@
 #include "morwen/driver/StorageClasses.h"
 #include "morwen/driver/nDeviceQueries.h"
 #include "morwen/driver/tStatusHolder.h"
+#include "morwen/tStorage.h"
+#include "qzqtafu/tCapabilitiesAccessor.h"
 
 namespace nQZMorwen100 {
 namespace {
@@ -25,24 +27,32 @@ tStanding getStanding(const tReader& reader, const ItemId& id) {
     return unreadable ? tStanding::kUnreadable : tStanding::kNotServed;
 }
 
-/// Answers whether every board could be looked at.
-bool addBoardsThatTakeCables(const tReader& reader, std::set<ItemId>& ids) {
+/// A product without the capability takes no cable. One that cannot say may, and is looked at again.
+bool mayTakeCable(const tSSGUID& product) {
+    tStatus2 status;
+    std::int32_t capability = 0;
+    nQZKVQ100::tCapabilitiesAccessor::getClassI32Attribute({}, product, nClassAttribute::kCableCapability,
+                                                           capability, status);
+    if (status.isFatal()) return status.code != nStatus::kAttributeNotSupported;
+    return capability == kTakesCable;
+}
+
+/// Answers whether the boards could be listed. One whose product cannot be read is put off.
+bool addBoardsThatTakeCables(const tReader& reader, std::set<ItemId>& ids, tStorageChanges& postponed) {
     tStatus2 listing;
     std::vector<tSSGUID> boards;
     reader.appendObjectsForStorageClass(nStorageClass::kDevice, boards, listing);
 
-    bool complete = listing.isNotFatal();
     for (const tSSGUID& board : boards) {
         const auto product =
             attempt([&](tStatus2& status) { return reader.getClassIDForObject(board, status); });
         if (!product) {
-            complete = false;
-        } else if (nDeviceQueries::getClassI32Attribute(*product, nClassAttribute::kCableCapability) ==
-                   kTakesCable) {
+            postponed.modified.insert(toItemId(board));
+        } else if (mayTakeCable(*product)) {
             ids.insert(toItemId(board));
         }
     }
-    return complete;
+    return listing.isNotFatal();
 }
 
 /// An accessory shows values of the object that it is attached to. `changed` is in ascending order.
@@ -89,13 +99,16 @@ void sortModifications(const tReader& reader, const std::set<ItemId>& modified, 
     for (const ItemId& id : modified) {
         const tStanding standing = getStanding(reader, id);
         if (standing == tStanding::kNotServed) {
-            outcome.removed.push_back(id);
+            // The object may never have been an item, such as a device that the instrument layer simulates.
+            if (known.contains(id)) outcome.removed.push_back(id);
             outcome.evicted.push_back(id);
             continue;
         }
-        // A failed read is no reason to take a live item away, nor to announce a new one.
-        if (standing == tStanding::kUnreadable) outcome.postponed.modified.insert(id);
-        if (!known.wasLeftOut(id)) {
+        // A failed read is no reason to take a live item away, nor to announce a new one. The object is
+        // looked at again, and reported once then.
+        if (standing == tStanding::kUnreadable) {
+            outcome.postponed.modified.insert(id);
+        } else if (!known.wasLeftOut(id)) {
             outcome.changed.push_back(id);
         } else if (standing == tStanding::kServed) {
             outcome.added.push_back(id);
@@ -105,17 +118,30 @@ void sortModifications(const tReader& reader, const std::set<ItemId>& modified, 
 
 }  // namespace
 
-tObservation observe(const tReader& reader, const tStorageChanges& changes, tKnownItems& known) {
+tObservation observe(const tReader& reader, const tStorageChanges& changes, const tKnownItems& known) {
     tObservation outcome;
     std::set<ItemId> modified = changes.modified;
+    if (changes.compare) {
+        // Every object that is or was an item is looked at, and the difference is reported.
+        for (ItemId& id : tStorage::servedObjects(reader)) modified.insert(std::move(id));
+        for (ItemId& id : known.all()) modified.insert(std::move(id));
+    }
     // The event of a removal does not give the object's class, so a stranger may have been a cable.
     const bool strangerWent = sortRemovals(changes, known, outcome);
-    if (changes.rescan || strangerWent) outcome.postponed.rescan = !addBoardsThatTakeCables(reader, modified);
+    if (changes.rescan || strangerWent) {
+        outcome.postponed.rescan = !addBoardsThatTakeCables(reader, modified, outcome.postponed);
+    }
+    // What the cache built unannounced is news only while the framework has not heard of it.
+    for (const ItemId& id : changes.built) {
+        if (!known.contains(id)) modified.insert(id);
+    }
     sortAdditions(reader, changes, modified, outcome);
     sortModifications(reader, modified, known, outcome);
     appendAccessories(reader, outcome.changed);
-
-    known.replace(outcome.removed, outcome.added);
+    // The framework reads what it hears of anew, and so sees every change that the storage holds by now.
+    for (const std::vector<ItemId>* told : {&outcome.added, &outcome.changed}) {
+        for (const ItemId& id : *told) outcome.postponed.modified.erase(id);
+    }
     return outcome;
 }
 

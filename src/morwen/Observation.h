@@ -20,7 +20,8 @@ struct tObservation {
     tStorageChanges postponed;
 };
 
-/// Also brings `known` up to date, so the outcome has to be reported. If it throws, nothing has changed.
-[[nodiscard]] tObservation observe(const tReader& reader, const tStorageChanges& changes, tKnownItems& known);
+/// Changes nothing. `known` is for the caller to bring up to date, as the framework hears of the outcome.
+[[nodiscard]] tObservation observe(const tReader& reader, const tStorageChanges& changes,
+                                   const tKnownItems& known);
 
 }  // namespace nQZMorwen100

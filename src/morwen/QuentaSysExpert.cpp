@@ -4,9 +4,26 @@
 #include "morwen/StatusToHResult.h"
 #include "morwen/driver/QuentaException.h"
 #include "morwen/driver/RefusalException.h"
+#include "morwen/driver/StatusCodes.h"
+#include "morwen/driver/nDeviceQueries.h"
+#include "morwen/driver/tStatusHolder.h"
 #include "qzerr/Exception.h"
 
 namespace nQZMorwen100 {
+namespace {
+
+/// Also true when the storage cannot say.
+bool mayBeServed(iStorageSession* session, const ItemId& id) noexcept {
+    try {
+        tStatus2 status;
+        if (nDeviceQueries::isServed(openReader(session), fromItemId(id), status)) return true;
+        return status.isFatal() && status.code != nStatus::kObjectNotFound;
+    } catch (...) {
+        return true;
+    }
+}
+
+}  // namespace
 
 QuentaSysExpert::QuentaSysExpert(expkit::NotificationHandler& frameworkHandler)
     : ForwardingExpert(frameworkHandler),
@@ -17,6 +34,7 @@ QuentaSysExpert::QuentaSysExpert(expkit::NotificationHandler& frameworkHandler)
       cache_(knownItems_),
       cacheExpert_(cache_, notifier_, queue_),
       reporter_(queue_, cache_, knownItems_, frameworkHandler) {
+    knownItems_.announceThrough(reporter_);
     try {
         observer_ = createStorageNotifier(reporter_);
     } catch (...) {
@@ -30,7 +48,13 @@ QuentaSysExpert::~QuentaSysExpert() {
     queue_.shutdown();
 }
 
+expkit::ItemCacheExpert& QuentaSysExpert::target() noexcept {
+    reporter_.catchUp(notifier_.takeMissed());
+    return cacheExpert_;
+}
+
 void QuentaSysExpert::getItemNames(std::vector<ItemId>& names) {
+    reporter_.catchUp(notifier_.takeMissed());
     cache_.update();
     cache_.getItemIds(names);
 }
@@ -38,7 +62,7 @@ void QuentaSysExpert::getItemNames(std::vector<ItemId>& names) {
 void QuentaSysExpert::setLanguage(std::uint32_t languageId) {
     // The strings go first, so that whatever the items word from now on is in the new language.
     strings_.setLanguage(languageId);
-    cacheExpert_.setLanguage(languageId);
+    target().setLanguage(languageId);
 }
 
 void QuentaSysExpert::validateCreateItem(const PropertyBagHandle& bag, TagSet& handled, std::wstring& text) {
@@ -47,16 +71,23 @@ void QuentaSysExpert::validateCreateItem(const PropertyBagHandle& bag, TagSet& h
 
 expkit::BagPtr QuentaSysExpert::createItem(const PropertyBagHandle& bag, std::wstring& text) {
     const ItemId name = storage_.createNewItem(bag, text);
-    knownItems_.add({&name, 1});
-    cache_.itemAdded(name);
-    return cacheExpert_.getItemProperties(name);
+    // The object is stored, so a failure now would have the framework make a second one. The item comes in by
+    // itself once it can be built, and it is announced as added in any case.
+    try {
+        if (name.empty()) return {};
+        knownItems_.add({&name, 1});
+        cache_.itemAdded(name);
+        return target().getItemProperties(name);
+    } catch (...) {
+        return {};
+    }
 }
 
 void QuentaSysExpert::deleteItem(const ItemId& name, std::int32_t mode, bool& flag, std::wstring& text) {
-    cacheExpert_.deleteItem(name, mode, flag, text);
+    target().deleteItem(name, mode, flag, text);
     // The object may be back, and reported as such, before that eviction is recorded. So the cache is asked
-    // to look again; for an object that is gone it finds nothing.
-    cache_.itemAdded(name);
+    // to look again, unless the object is gone: the cache would go on trying to build it.
+    if (mayBeServed(session_.get(), name)) cache_.itemAdded(name);
 }
 
 void QuentaSysExpert::importItem(PropertyBagHandle /*bag*/, std::wstring& /*text*/,

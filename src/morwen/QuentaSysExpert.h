@@ -39,7 +39,7 @@ public:
     HRESULT translateException(std::wstring* description) override;
 
 private:
-    expkit::ItemCacheExpert& target() noexcept override { return cacheExpert_; }
+    expkit::ItemCacheExpert& target() noexcept override;
     HRESULT translateStatus(const tStatus2& status, std::wstring* description) const;
 
     // Each member uses only those above it. The queue's tasks use them all, so it is shut down before any

@@ -2,6 +2,8 @@
 // observation runs at a time, so both hear of the changes in the order in which they were seen.
 #pragma once
 
+#include <atomic>
+
 #include "expkit/cache/ItemCacheInterface.h"
 #include "expkit/task/NotificationHandler.h"
 #include "expkit/task/TaskQueue.h"
@@ -10,6 +12,8 @@
 #include "qzvosk/tFastMutex.h"
 
 namespace nQZMorwen100 {
+
+struct tObservation;
 
 /// It must last until the queue has run its last task.
 class tChangeReporter {
@@ -20,8 +24,12 @@ public:
         : queue_(queue), cache_(cache), known_(known), handler_(handler) {}
 
     /// Waits for no other work. What cannot be reported now, for lack of memory or because the storage fails,
-    /// goes with the next batch.
+    /// goes with the next batch or request.
     void post(tStorageChanges&& batch) noexcept;
+
+    /// For each request: sets going what is owed, and what an observation under way may yet leave behind.
+    /// With `missedNews`, news that was lost on its way to the framework, also a look at all items.
+    void catchUp(bool missedNews = false) noexcept;
 
 private:
     struct tObservationTask {
@@ -32,8 +40,13 @@ private:
 
     void reportPending();
     void report(const tStorageChanges& changes);
+    /// Answers whether the framework has heard of all of it.
+    bool announce(const tObservation& outcome);
     void keep(tStorageChanges&& changes) noexcept;
+    /// What the framework has not heard, a comparison with what it has heard finds again.
+    void keepComparison() noexcept;
     tStorageChanges takePending() noexcept;
+    void enqueue() noexcept;
 
     expkit::TaskQueue& queue_;
     expkit::ItemCacheInterface& cache_;
@@ -42,6 +55,10 @@ private:
 
     /// Held for a whole observation. Only workers take it, before any other.
     nQZVOSK000::tFastMutex observing_;
+    std::atomic<bool> observingNow_ = false;
+
+    /// Changes are pending that no task is sure to take up.
+    std::atomic<bool> owed_ = false;
 
     nQZVOSK000::tFastMutex pendingLock_;  ///< Guards `pending_`. A leaf.
     tStorageChanges pending_;

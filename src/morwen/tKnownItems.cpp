@@ -1,31 +1,80 @@
 #include "morwen/tKnownItems.h"
 
+#include <algorithm>
 #include <mutex>
+#include <utility>
+
+#include "morwen/tChangeReporter.h"
 
 namespace nQZMorwen100 {
 
 using expkit::ItemId;
 
 std::vector<ItemId> tKnownItems::enumerateItemIds() {
-    {
-        const std::scoped_lock lock(lock_);
-        listingBegun_ = true;
-    }
     std::vector<ItemId> ids = factory_.enumerateItemIds();
-    add(ids);
+    std::set<ItemId> listed(ids.begin(), ids.end());
+    const std::scoped_lock lock(lock_);
+    if (!listingBegun_) {
+        // The listing that asked is about to show them, and an event may come before they are built.
+        ids_.merge(listed);
+        listing_ = !ids.empty();
+    }
+    listingBegun_ = true;
     return ids;
 }
 
-void tKnownItems::replace(std::span<const ItemId> removed, std::span<const ItemId> added) {
-    std::set<ItemId> learnt(added.begin(), added.end());
+std::vector<expkit::SharedPtr<expkit::Item>> tKnownItems::createItems(const std::vector<ItemId>& ids) {
+    std::vector<expkit::SharedPtr<expkit::Item>> items = factory_.createItems(ids);
+    std::set<ItemId> built;
+    for (const expkit::SharedPtr<expkit::Item>& item : items) built.insert(item->getName());
+
+    std::unique_lock lock(lock_);
+    if (std::exchange(listing_, false)) {
+        // The listing shows only what was built. The cache tries the others again, and they are announced.
+        for (const ItemId& id : ids) {
+            if (!built.contains(id)) ids_.erase(id);
+        }
+        return items;
+    }
+    tStorageChanges unheard;
+    for (auto next = built.begin(); next != built.end();) {
+        const auto id = next++;
+        const bool news = !ids_.contains(*id) && std::ranges::find(expected_, *id) == expected_.end();
+        if (news) unheard.built.insert(built.extract(id));
+    }
+    lock.unlock();
+    if (!unheard.empty() && reporter_) reporter_->post(std::move(unheard));
+    return items;
+}
+
+void tKnownItems::forget(std::span<const ItemId> removed) noexcept {
     const std::scoped_lock lock(lock_);
     for (const ItemId& id : removed) ids_.erase(id);
-    ids_.merge(learnt);
+}
+
+void tKnownItems::learn(std::set<ItemId>&& added) noexcept {
+    const std::scoped_lock lock(lock_);
+    ids_.merge(added);
+}
+
+tKnownItems::tExpectation tKnownItems::expect(std::span<const ItemId> added) noexcept {
+    setExpected(added);
+    return tExpectation(*this);
+}
+
+void tKnownItems::setExpected(std::span<const ItemId> added) noexcept {
+    const std::scoped_lock lock(lock_);
+    expected_ = added;
 }
 
 bool tKnownItems::contains(const ItemId& id) const noexcept {
     const std::scoped_lock lock(lock_);
     return ids_.contains(id);
+}
+
+std::vector<ItemId> tKnownItems::all() const {
+    const std::scoped_lock lock(lock_);
+    return {ids_.begin(), ids_.end()};
 }
 
 bool tKnownItems::wasLeftOut(const ItemId& id) const noexcept {

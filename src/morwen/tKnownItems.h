@@ -1,5 +1,5 @@
-// The items that the framework may have heard of and has not been told to forget. The cache cannot answer
-// that: it lags behind the announcements, drops a deleted item at once, and is locked while it builds items.
+// The items that the framework has heard of and has not been told to forget. The cache cannot answer that:
+// it lags behind the announcements, drops a deleted item at once, and is locked while it builds items.
 #pragma once
 
 #include <set>
@@ -11,33 +11,57 @@
 
 namespace nQZMorwen100 {
 
-/// It stands between the cache and the real factory, and so learns of each listed item before that is built.
-/// It may be used from any thread.
+class tChangeReporter;
+
+/// It stands between the cache and the real factory, and so sees each item that the cache builds. The first
+/// listing tells the framework of the items that it holds; an item built later is announced, through the
+/// reporter, unless the framework has heard of it already. It may be used from any thread.
 class tKnownItems final : public expkit::ItemFactory {
 public:
     explicit tKnownItems(expkit::ItemFactory& factory) : factory_(factory) {}
 
-    std::vector<expkit::ItemId> enumerateItemIds() override;
-    std::vector<expkit::SharedPtr<expkit::Item>> createItems(
-        const std::vector<expkit::ItemId>& ids) override {
-        return factory_.createItems(ids);
-    }
+    /// Until it is given one, items built after the first listing are not announced.
+    void announceThrough(tChangeReporter& reporter) noexcept { reporter_ = &reporter; }
 
-    /// Forgets `removed`, then learns `added`; all or nothing.
-    void replace(std::span<const expkit::ItemId> removed, std::span<const expkit::ItemId> added);
-    void add(std::span<const expkit::ItemId> ids) { replace({}, ids); }
+    std::vector<expkit::ItemId> enumerateItemIds() override;
+    std::vector<expkit::SharedPtr<expkit::Item>> createItems(const std::vector<expkit::ItemId>& ids) override;
+
+    /// For what has just been announced. Allocates nothing.
+    void forget(std::span<const expkit::ItemId> removed) noexcept;
+    void learn(std::set<expkit::ItemId>&& added) noexcept;
+
+    /// Items that are about to be announced as added, and so are no news when the cache builds them. The
+    /// expectation lasts as long as the answer, which must not outlive `added`.
+    class tExpectation {
+    public:
+        explicit tExpectation(tKnownItems& known) noexcept : known_(known) {}
+        ~tExpectation() { known_.setExpected({}); }
+        tExpectation(const tExpectation&) = delete;
+        tExpectation& operator=(const tExpectation&) = delete;
+
+    private:
+        tKnownItems& known_;
+    };
+    [[nodiscard]] tExpectation expect(std::span<const expkit::ItemId> added) noexcept;
+    void add(std::span<const expkit::ItemId> ids) { learn({ids.begin(), ids.end()}); }
 
     bool contains(const expkit::ItemId& id) const noexcept;
+    std::vector<expkit::ItemId> all() const;
 
     /// Whether the items have been listed without this one, so that only an announcement can bring it in.
     bool wasLeftOut(const expkit::ItemId& id) const noexcept;
 
 private:
-    expkit::ItemFactory& factory_;
+    void setExpected(std::span<const expkit::ItemId> added) noexcept;
 
-    mutable nQZVOSK000::tFastMutex lock_;  ///< Guards the two below. A leaf.
+    expkit::ItemFactory& factory_;
+    tChangeReporter* reporter_ = nullptr;
+
+    mutable nQZVOSK000::tFastMutex lock_;  ///< Guards the four below. A leaf.
     std::set<expkit::ItemId> ids_;
+    std::span<const expkit::ItemId> expected_;
     bool listingBegun_ = false;
+    bool listing_ = false;  ///< The first listing has not yet built its items.
 };
 
 }  // namespace nQZMorwen100

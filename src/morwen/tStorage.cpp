@@ -17,14 +17,21 @@ using tItemPtr = expkit::SharedPtr<expkit::Item>;
 using tPurpose = tNewItemRequest::tPurpose;
 
 std::vector<ItemId> tStorage::enumerateItemIds() {
-    const tReader reader = openReader(context_.session);
+    return servedObjects(openReader(context_.session));
+}
+
+std::vector<ItemId> tStorage::servedObjects(const tReader& reader) {
     std::vector<ItemId> ids;
     for (const tStorageClass storageClass : nStorageClass::kSupportedStorageClasses) {
         std::vector<tSSGUID> objects;
         checked(
             [&](tStatus2& status) { reader.appendObjectsForStorageClass(storageClass, objects, status); });
         for (const tSSGUID& object : objects) {
-            if (nDeviceQueries::isServed(reader, object, tIgnoredStatus())) ids.push_back(toItemId(object));
+            // One that cannot be looked at now is listed all the same: the cache tries it until it is built.
+            tStatus2 status;
+            if (nDeviceQueries::isServed(reader, object, status) || status.isFatal()) {
+                ids.push_back(toItemId(object));
+            }
         }
     }
     return ids;

@@ -7,6 +7,7 @@
 
 #include "expkit/cache/ItemFactory.h"
 #include "morwen/driver/ItemContext.h"
+#include "morwen/driver/Types.h"
 #include "morwen/driver/tFirmwareSessionTable.h"
 
 namespace nQZMorwen100 {
@@ -21,6 +22,8 @@ public:
         : context_{session, strings, notifier, &firmwareSessions_} {}
 
     std::vector<ItemId> enumerateItemIds() override;
+    /// What `enumerateItemIds` lists, as `reader` sees it. Throws QuentaException.
+    static std::vector<ItemId> servedObjects(const tReader& reader);
     std::vector<expkit::SharedPtr<expkit::Item>> createItems(const std::vector<ItemId>& ids) override;
 
     /// Throws unless the item that the bag describes could be created. Changes nothing.

@@ -9,20 +9,32 @@
 namespace nQZMorwen100 {
 
 struct tStorageChanges {
-    bool empty() const noexcept { return added.empty() && removed.empty() && modified.empty() && !rescan; }
+    bool empty() const noexcept {
+        return added.empty() && removed.empty() && modified.empty() && built.empty() && !rescan && !compare;
+    }
 
     /// Takes over all that `other` holds, without allocating.
     void absorb(tStorageChanges&& other) noexcept {
         added.merge(other.added);
         removed.merge(other.removed);
         modified.merge(other.modified);
+        built.merge(other.built);
         rescan = rescan || other.rescan;
+        compare = compare || other.compare;
     }
 
     std::set<expkit::ItemId> added, removed, modified;
 
+    /// Items that the cache has built before the framework heard of them. They are news only while it has
+    /// not.
+    std::set<expkit::ItemId> built;
+
     /// A trigger-bus cable may have changed. It is no item itself, but shows in the boards that take one.
     bool rescan = false;
+
+    /// Something was missed: an event that could not be noted, or news that could not be told. Only a look at
+    /// every object that is served, or that the framework has heard of, can make up for it.
+    bool compare = false;
 };
 
 }  // namespace nQZMorwen100

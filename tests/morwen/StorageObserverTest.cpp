@@ -161,8 +161,9 @@ TEST_F(StorageObserver, AnItemThatWasBuiltBeforeItsAdditionIsSeenIsMarkedStale) 
 
 TEST_F(StorageObserver, AChangedCableOrAVanishedStrangerChangesTheBoardsThatTakeCables) {
     request();
+    // The simulated board takes a cable too, but the framework has never heard of it.
     rig::rename("Cable2", "Spare");
-    EXPECT_EQ(told(), std::string("removed IviDev, ") + kBoardsChanged);
+    EXPECT_EQ(told(), kBoardsChanged);
     rig::remove("IviDev");
     EXPECT_EQ(told(), kBoardsChanged);
     rig::remove("Spare");
@@ -196,12 +197,16 @@ TEST_F(StorageObserver, OnlyTheEndOfTheOutermostBatchPostsATask) {
     EXPECT_EQ(queue_.tasks.size(), 1U);
 }
 
-TEST_F(StorageObserver, AFailedReadTakesNoLiveItemAway) {
+TEST_F(StorageObserver, AFailedReadTakesNoLiveItemAwayAndIsMadeUpForAtTheNextRequest) {
     request();
     rig::unplug("UsbDev");
-    const CallFault fault({.call = "isIVISimulated"});
-    EXPECT_EQ(told(), "changed UsbDev");
+    {
+        const CallFault fault({.call = "isIVISimulated"});
+        EXPECT_EQ(told(), "");
+    }
     EXPECT_EQ(request(), served());
+    reporter_.catchUp();
+    EXPECT_EQ(told(), "changed UsbDev");
 }
 
 TEST_F(StorageObserver, WhatAFaultKeptFromBeingReportedGoesWithTheNextBatch) {
@@ -238,11 +243,20 @@ TEST_F(StorageObserver, WhatAFaultKeptFromBeingReportedGoesWithTheNextBatch) {
     sweep([](std::size_t nth) { return standin::AllocationFault(nth); });
 }
 
-TEST_F(StorageObserver, AnObjectThatCannotBeIdentifiedCostsOnlyItsOwnEvent) {
+TEST_F(StorageObserver, AnEventThatCannotBeReadIsMadeUpForByLookingAtEveryItem) {
     request();
-    const CallFault noClass({.call = "GetClass"});
-    rig::Batch().unplug("UsbDev").unplug("Onboard").commit();
-    EXPECT_EQ(told(), "changed Onboard");
+    {
+        const CallFault noClass({.call = "GetClass"});
+        rig::Batch().unplug("UsbDev").add("New", kUsbDevice).remove("Onboard").commit();
+        rig::waitForEvents();
+    }
+    std::set<std::string> left;
+    for (const ItemId& id : served()) left.insert(names_[id]);
+    left.erase("New");
+    std::string everyItem = "changed";
+    for (const std::string& name : left) everyItem += ' ' + name;
+    EXPECT_EQ(told(), "removed Onboard, added New, " + everyItem);
+    EXPECT_EQ(request(), served());
 }
 
 TEST_F(StorageObserver, NeitherTheEventsNorTheirTaskWaitForAnUpdateOfTheCache) {

@@ -110,5 +110,18 @@ TEST_F(Deletion, AFailureAtAnyStepDeletesNothing) {
     EXPECT_EQ(rig::inspect("Cable1", "/attributes/cableDevices"), R"(["Dev1","Dev2"])");
 }
 
+TEST_F(Deletion, ADeletedItemIsNotLookedForAgain) {
+    startLab();
+    ASSERT_THAT(expert().itemIds(), Answers(S_OK));
+    const ItemId old = id("OldDev");
+    ASSERT_THAT(expert().remove(old), Answers(S_OK));
+    ASSERT_TRUE(sink().waitFor(Change::kRemoved, old));
+    ASSERT_THAT(expert().itemIds(), Answers(S_OK));
+
+    const standin::CallHook reads("openReader");
+    ASSERT_THAT(expert().itemIds(), Answers(S_OK));
+    EXPECT_EQ(reads.count(), 0U);
+}
+
 }  // namespace
 }  // namespace host

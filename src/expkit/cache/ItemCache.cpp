@@ -1,5 +1,6 @@
 #include "expkit/cache/ItemCache.h"
 
+#include <algorithm>
 #include <mutex>
 #include <new>
 #include <utility>
@@ -27,19 +28,23 @@ void ItemCache::update() {
         const std::scoped_lock pendingLock(pendingLock_);
         taken_ = std::exchange(pending_, {});
     }
+    retryUnbuilt();
     applyTaken();
 
     const std::scoped_lock pendingLock(pendingLock_);
-    upToDate_ = pending_.empty();
+    upToDate_ = pending_.empty() && unbuilt_.empty();
 }
 
 /// Strikes each list off once it is applied, so that it can be called again after an exception.
 void ItemCache::applyTaken() {
     if (taken_.incomplete) {
-        taken_ = {.added = factory_.enumerateItemIds()};
-        items_.clear();
+        taken_ = {.added = enumerateNew()};
+        unbuilt_.clear();
     }
-    for (const ItemId& id : std::exchange(taken_.removed, {})) items_.erase(id);
+    for (const ItemId& id : std::exchange(taken_.removed, {})) {
+        items_.erase(id);
+        std::erase(unbuilt_, id);
+    }
     for (const ItemId& id : std::exchange(taken_.changed, {})) {
         if (const auto found = items_.find(id); found != items_.end()) found->second->markStale();
     }
@@ -47,7 +52,41 @@ void ItemCache::applyTaken() {
     for (const SharedPtr<Item>& item : factory_.createItems(taken_.added)) {
         items_.try_emplace(item->getName(), item);
     }
-    taken_ = {};
+    noteUnbuilt(std::exchange(taken_.added, {}));
+}
+
+/// Keeps every item whose object is still listed, for the framework may hold sessions and handles of it, and
+/// answers the identifiers that have no item yet.
+std::vector<ItemId> ItemCache::enumerateNew() {
+    std::vector<ItemId> listed = factory_.enumerateItemIds();
+    std::ranges::sort(listed);
+    std::erase_if(items_,
+                  [&](const auto& entry) { return !std::ranges::binary_search(listed, entry.first); });
+    for (const auto& [id, item] : items_) item->markStale();
+    std::erase_if(listed, [&](const ItemId& id) { return items_.contains(id); });
+    return listed;
+}
+
+void ItemCache::retryUnbuilt() {
+    if (unbuilt_.empty() || taken_.incomplete) return;
+    // The copy is made first, so that nothing is lost if there is no room.
+    std::vector<ItemId> retried = taken_.added;
+    retried.insert(retried.end(), unbuilt_.begin(), unbuilt_.end());
+    taken_.added = std::move(retried);
+    unbuilt_.clear();
+}
+
+void ItemCache::noteUnbuilt(const std::vector<ItemId>& asked) noexcept {
+    try {
+        for (const ItemId& id : asked) {
+            if (!items_.contains(id) && std::ranges::find(unbuilt_, id) == unbuilt_.end())
+                unbuilt_.push_back(id);
+        }
+    } catch (const std::bad_alloc&) {
+        // Only a listing can find them now.
+        const std::scoped_lock lock(pendingLock_);
+        pending_.incomplete = true;
+    }
 }
 
 void ItemCache::record(std::vector<ItemId>& pendingList, std::span<const ItemId> ids) noexcept {

@@ -47,12 +47,17 @@ private:
 
     void record(std::vector<ItemId>& pendingList, std::span<const ItemId> ids) noexcept;
     void applyTaken();
+    std::vector<ItemId> enumerateNew();
+    void retryUnbuilt();
+    void noteUnbuilt(const std::vector<ItemId>& asked) noexcept;
 
     ItemFactory& factory_;
 
-    mutable Bramble::CqzCS itemLock_;  ///< Guards the next two. Taken before the pending lock.
+    mutable Bramble::CqzCS itemLock_;  ///< Guards the next three. Taken before the pending lock.
     std::map<ItemId, SharedPtr<Item>> items_;
     Reports taken_;  ///< What an update has taken on and not yet applied.
+    /// Objects whose items could not be built. Each update tries them again, until they are built or removed.
+    std::vector<ItemId> unbuilt_;
 
     Bramble::CqzCS pendingLock_;  ///< Guards the reports, and writes to the flag.
     Reports pending_{.incomplete = true};

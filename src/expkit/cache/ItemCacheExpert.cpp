@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -17,13 +18,17 @@ constexpr std::int32_t kFirstRemovingMode = 0;
 constexpr std::int32_t kLastRemovingMode = 2;
 
 struct AsyncAttributeUpdater {
-    /// The framework waits for the notification, so it is sent whether or not a value moved.
+    /// The framework waits for the notification, so it is sent whether or not a value moved, and also when
+    /// the update failed: the framework then reads the item again, and hears of the failure.
     void run() const {
-        item->updateTags(tags);
-        handler->notifyItem(NotificationKind::kChanged, item->getName());
+        try {
+            item->updateTags(tags);
+        } catch (...) {
+        }
+        changed->send();
     }
 
-    NotificationHandler* handler;
+    std::shared_ptr<PreparedNotification> changed;
     SharedPtr<Item> item;
     TagVector tags;
 };
@@ -72,8 +77,9 @@ BagPtr ItemCacheExpert::getItemPropertiesForTags(const ItemId& name, const TagVe
 
     if (const TagVector dynamic = dynamicTagsAmong(tags, *item); !dynamic.empty()) {
         if (asynchronous) {
-            TaskHandle task = makeTask(AsyncAttributeUpdater{&handler_, item, tags});
-            // "Pending" promises a notification, which a task that was dropped would never send.
+            // "Pending" promises a notification, so all that it needs is in hand before the answer.
+            TaskHandle task = makeTask(AsyncAttributeUpdater{
+                handler_.prepare(NotificationKind::kChanged, {item->getName()}), item, tags});
             if (task.empty() || !queue_.enqueue(std::move(task))) throw std::bad_alloc();
             throw RefreshPendingException(kRefreshQueued);
         }

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "expkit/Types.h"
@@ -11,8 +13,17 @@ namespace expkit {
 
 enum class NotificationKind : std::uint32_t { kAdded = 1, kRemoved, kChanged };
 
+/// A notification that holds all that its delivery needs, so that sending it cannot fail for want of memory.
+class PreparedNotification {
+public:
+    virtual ~PreparedNotification() = default;
+
+    /// Delivers it on the caller's thread. Only the first call counts.
+    virtual void send() noexcept = 0;
+};
+
 /// May be called from any thread. A notification follows work that has already been done, so one that cannot
-/// be delivered is lost rather than made to fail that work.
+/// be delivered is lost rather than made to fail that work. Whoever has to know asks `tryNotifyItems`.
 class NotificationHandler {
 public:
     virtual ~NotificationHandler() = default;
@@ -28,6 +39,40 @@ public:
 
     /// Whether anyone listens. Takes no lock.
     virtual bool isConnected() const noexcept = 0;
+
+    /// False when the notification could not be built or handed on. One that a listener refuses counts as
+    /// delivered.
+    virtual bool tryNotifyItems(NotificationKind kind, const std::vector<ItemId>& names) noexcept {
+        notifyItems(kind, names);
+        return true;
+    }
+
+    /// Builds a notification to be sent later. Throws std::bad_alloc.
+    virtual std::unique_ptr<PreparedNotification> prepare(NotificationKind kind, std::vector<ItemId> names);
 };
+
+namespace detail {
+
+/// Sends through the handler's own `notifyItems`, which may lose it.
+class DeferredNotification final : public PreparedNotification {
+public:
+    DeferredNotification(NotificationHandler& handler, NotificationKind kind,
+                         std::vector<ItemId> names) noexcept
+        : handler_(handler), kind_(kind), names_(std::move(names)) {}
+
+    void send() noexcept override { handler_.notifyItems(kind_, std::exchange(names_, {})); }
+
+private:
+    NotificationHandler& handler_;
+    NotificationKind kind_;
+    std::vector<ItemId> names_;
+};
+
+}  // namespace detail
+
+inline std::unique_ptr<PreparedNotification> NotificationHandler::prepare(NotificationKind kind,
+                                                                          std::vector<ItemId> names) {
+    return std::make_unique<detail::DeferredNotification>(*this, kind, std::move(names));
+}
 
 }  // namespace expkit

@@ -1,20 +1,67 @@
 #include "expkit/task/SyncNotificationHandler.h"
 
+#include <utility>
+
 #include "expkit/com/Barrier.h"
 #include "expkit/com/Enumerators.h"
 
 namespace expkit {
 
-void SyncNotificationHandler::notifyItems(NotificationKind kind, const std::vector<ItemId>& names) noexcept {
-    const std::scoped_lock lock(lock_);
-    if (!sink_ || names.empty()) return;
+/// Its list of names is built already; the framework is only to be called.
+class SyncNotificationHandler::Prepared final : public PreparedNotification {
+public:
+    Prepared(SyncNotificationHandler& handler, NotificationKind kind,
+             ComPtr<IqvSysEnumStringList> names) noexcept
+        : handler_(handler), kind_(kind), names_(std::move(names)) {}
 
+    void send() noexcept override {
+        if (names_) handler_.deliver(kind_, std::exchange(names_, {}).get());
+    }
+
+private:
+    SyncNotificationHandler& handler_;
+    NotificationKind kind_;
+    ComPtr<IqvSysEnumStringList> names_;
+};
+
+void SyncNotificationHandler::notifyItems(NotificationKind kind, const std::vector<ItemId>& names) noexcept {
+    tryNotifyItems(kind, names);
+}
+
+bool SyncNotificationHandler::tryNotifyItems(NotificationKind kind,
+                                             const std::vector<ItemId>& names) noexcept {
+    if (names.empty() || !isConnected()) return true;
+    ComPtr<IqvSysEnumStringList> enumerator;
+    if (FAILED(barrier([&] {
+            enumerator = CqvSysEnumItemNamesSTL::create(names);
+            return S_OK;
+        }))) {
+        return false;
+    }
+    deliver(kind, enumerator.get());
+    return true;
+}
+
+std::unique_ptr<PreparedNotification> SyncNotificationHandler::prepare(NotificationKind kind,
+                                                                       std::vector<ItemId> names) {
+    ComPtr<IqvSysEnumStringList> enumerator;
+    if (const HRESULT result = barrier([&] {
+            enumerator = CqvSysEnumItemNamesSTL::create(std::move(names));
+            return S_OK;
+        });
+        FAILED(result)) {
+        throw std::bad_alloc();
+    }
+    return std::make_unique<Prepared>(*this, kind, std::move(enumerator));
+}
+
+void SyncNotificationHandler::deliver(NotificationKind kind, IqvSysEnumStringList* names) noexcept {
+    const std::scoped_lock lock(lock_);
+    if (!sink_) return;
     // A reference for the call, during which the sink may disconnect itself.
     const ComPtr<IqvSysNotificationHandler> sink = sink_;
-    barrier([&] {
-        return sink->Notify(mainInterface_, static_cast<ULONG>(kind),
-                            CqvSysEnumItemNamesSTL::create(names).get());
-    });
+    // What the sink answers, or throws, is its own affair: the notification has been delivered.
+    barrier([&] { return sink->Notify(mainInterface_, static_cast<ULONG>(kind), names); });
 }
 
 void SyncNotificationHandler::setSink(IqvSysNotificationHandler* sink) noexcept {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -21,6 +22,8 @@ public:
 
     void notifyItems(NotificationKind kind, const std::vector<ItemId>& names) noexcept override;
     bool isConnected() const noexcept override { return connected_; }
+    bool tryNotifyItems(NotificationKind kind, const std::vector<ItemId>& names) noexcept override;
+    std::unique_ptr<PreparedNotification> prepare(NotificationKind kind, std::vector<ItemId> names) override;
 
     /// Waits for a notification in progress on another thread. `sink` may be null.
     void setSink(IqvSysNotificationHandler* sink) noexcept;
@@ -30,6 +33,11 @@ public:
     [[nodiscard]] std::unique_lock<Bramble::CqzCS> holdBack() { return std::unique_lock(lock_); }
 
 private:
+    class Prepared;
+
+    /// Calls the sink, if there is one.
+    void deliver(NotificationKind kind, IqvSysEnumStringList* names) noexcept;
+
     Bramble::CqzCS lock_;  ///< Guards the sink and writes to the flag, and is held while the sink runs.
     ComPtr<IqvSysNotificationHandler> sink_;
     std::atomic<bool> connected_ = false;

@@ -3,11 +3,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "expkit/com/HResultException.h"
+#include "morwen/driver/QuentaException.h"
 #include "morwen/driver/RefusalException.h"
 #include "morwen/driver/StorageClasses.h"
 #include "morwen/driver/StorageWrites.h"
@@ -189,7 +191,14 @@ ItemId tCreation::finish(const std::vector<tSSGUID>& sources) {
     const tLastingName name(openReader(sandboxContext_.session), sources.front());
     checked(context_.strings, &request_.message,
             [&](tStatus2& status) { sandbox_.synchronize(sources, status); });
-    return toItemId(name.find(openReader(context_.session)));
+    // The object is stored, so the creation has succeeded. If it cannot be found again now, the framework
+    // learns of it when it is announced.
+    try {
+        return toItemId(name.find(openReader(context_.session)));
+    } catch (const nStatus::QuentaException&) {
+    } catch (const std::bad_alloc&) {
+    }
+    return {};
 }
 
 }  // namespace nQZMorwen100

@@ -1,3 +1,4 @@
+#include <stdexcept>
 #include <thread>
 
 #include <gmock/gmock.h>
@@ -85,7 +86,7 @@ TEST_F(Notifying, PostingDoesNotWaitForADeliveryButDisconnectingDoes) {
     EXPECT_EQ(sink_->received, (Notifications{{3, {L"a"}}}));
 }
 
-TEST_F(Notifying, LackOfMemoryLosesOneWholeNotificationAndNothingElse) {
+TEST_F(Notifying, LackOfMemoryLosesOneWholeNotificationAndNothingElseAndSaysSo) {
     const ItemId name = L"a name that needs a block of its own";
     sync_.setSink(sink_.get());
     for (std::size_t nth = 1;; ++nth) {
@@ -93,9 +94,20 @@ TEST_F(Notifying, LackOfMemoryLosesOneWholeNotificationAndNothingElse) {
         async_.notifyItem(kChanged, name);
         queue_.runAll();
         if (!fault.fired()) break;
+        EXPECT_TRUE(async_.takeMissed()) << "allocation " << nth;
     }
     EXPECT_EQ(sink_->received, (Notifications{{3, {name}}}));
     EXPECT_EQ(referencesOf(sink_.get()), 2U);
+    EXPECT_FALSE(async_.takeMissed());
+}
+
+TEST_F(Notifying, ASinkThatThrowsHearsTheNextNotificationAllTheSame) {
+    sink_->action = [] { throw std::runtime_error("a sink that breaks the rules"); };
+    sync_.setSink(sink_.get());
+    sync_.notifyItem(kChanged, L"a");
+    sink_->action = [] {};
+    sync_.notifyItem(kChanged, L"b");
+    EXPECT_EQ(sink_->received, (Notifications{{3, {L"b"}}}));
 }
 
 }  // namespace

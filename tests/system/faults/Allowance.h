@@ -16,6 +16,7 @@ enum class Lapse {
     kPartlyDone,     ///< It reported failure, and the rig is neither as it was nor as it should be.
     kOtherAnswer,    ///< It reported success, with other values than it should have.
     kUnannounced,    ///< The framework has not heard of a change.
+    kMisannounced,   ///< It has heard of a change twice, out of order, or of one that did not happen.
     kStaleItem,      ///< An item shows wrong values until it is refreshed.
     kMissingItem,    ///< An item is missing until the storage reports it again.
     kWrongItem,      ///< An item is wrong, or has outlived its object, until the storage reports it again.
@@ -35,13 +36,6 @@ using enum Lapse;
 /// An expert that gets no string pack, or not all of its subscriptions to hardware, starts without. After a
 /// fault in one of these calls it is started anew before it is judged.
 inline const std::set<std::string_view> kStartsWithout{"forName", "newInstance", "cast", "Subscribe"};
-
-/// One object that cannot become an item does not cost the others theirs; it is left out.
-inline const Allowance kUnbuiltItemStaysOut{
-    {kMissingItem},
-    {kAllocation, "InitializeCriticalSectionEx", "openReader", "getStorageClassForObject",
-     "getClassIDForObject", "isIVISimulated", "getHostURL", "getBackingStoreType", "getClassI32Attribute",
-     "isVAMOChassis"}};
 
 /// An item asks once, as it is built, what its product can do and where it sits. A default stands in for an
 /// answer that it does not get.
@@ -112,22 +106,14 @@ inline const Allowance kReleaseMayFail{{kNotAsAsked}, {"unreserveNetworkDevice"}
 /// A Merx chassis that does not say how it is controlled has no connection, and ignores a request for one.
 inline const Allowance kUnreadControlMeansNoConnection{{kNotAsAsked}, {"getAttributeValue"}};
 
-/// A new object is in the storage, whole, before its item is built and read for the answer.
-inline const Allowance kAnswerComesAfterTheCreation{
-    {kDoneYetFailed},
+/// A new object is stored, which cannot be undone, before its item is built and read for the answer. The
+/// creation then succeeds without the new item's properties, and the framework learns of it when it is
+/// announced.
+inline const Allowance kAnswerMayLackTheNewItem{
+    {kOtherAnswer},
     {kAllocation, "InitializeCriticalSectionEx", "openReader", "getObjectGUIDFromName",
      "getStorageClassForObject", "getClassIDForObject", "isIVISimulated", "getHostURL", "getBackingStoreType",
      "getClassI32Attribute", "isVAMOChassis"}};
-
-/// The storage sends an event once. One that the observer cannot read or note is lost.
-inline const Allowance kUnrecordedEventIsLost{{kUnannounced, kStaleItem, kMissingItem, kWrongItem},
-                                              {kAllocation, "GetID", "GetClass", "isType"}};
-
-/// Without memory for its list of names a notification is dropped. The items are right all the same.
-inline const Allowance kNotificationNeedsMemory{{kUnannounced}, {kAllocation}};
-
-/// When a cable changes, a board that does not say whether it takes one is passed over.
-inline const Allowance kUnreadBoardTakesNoCable{{kUnannounced, kStaleItem}, {"getClassI32Attribute"}};
 
 }  // namespace allowance
 }  // namespace host

@@ -55,21 +55,54 @@ void Bench::holdWorkers() {
 
 void Bench::underFault(Fault::Kind kind, std::size_t nth, const std::function<void()>& action) {
     fault_.emplace(kind, nth);
-    action();
+    try {
+        action();
+    } catch (...) {
+        fault_.reset();
+        throw;
+    }
     site_ = site();
     fault_.reset();
 }
 
+namespace {
+
+bool tells(const Notifications& notifications, Change change, const ItemId& item) {
+    return std::ranges::any_of(notifications, [&](const Notification& notification) {
+        return notification.change == change && std::ranges::count(notification.items, item) != 0;
+    });
+}
+
+}  // namespace
+
 void Bench::await(Change change, const ItemId& item) {
+    if (!comesToHear(change, item)) throw std::runtime_error("a promised notification has not come");
+}
+
+void Bench::awaitUnlessStruck(Change change, const ItemId& item) {
     // A fault wakes nobody when it strikes, so both are asked in turn.
     while (!hasHeard(change, item) && site().empty()) std::this_thread::yield();
 }
 
 bool Bench::hasHeard(Change change, const ItemId& item) {
+    return tells(heard(), change, item);
+}
+
+bool Bench::comesToHear(Change change, const ItemId& item) {
+    return tells(heard_, change, item) ||
+           sink_->waitUntil([&](const Notifications& fresh) { return tells(fresh, change, item); });
+}
+
+const Notifications& Bench::heard() {
     std::ranges::move(sink_->take(), std::back_inserter(heard_));
-    return std::ranges::any_of(heard_, [&](const Notification& notification) {
-        return notification.change == change && std::ranges::count(notification.items, item) != 0;
-    });
+    return heard_;
+}
+
+void Bench::letSettle() {
+    releaseEvents();
+    releaseWorkers();
+    rig::waitForEvents();
+    expert_.itemIds();
 }
 
 void Bench::settle() {

@@ -1,6 +1,7 @@
 // The surroundings of one run of a scenario: the expert, a sink, and a hold on the storage's events.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -42,12 +43,24 @@ public:
     void underFault(Fault::Kind kind, std::size_t nth, const std::function<void()>& action);
     std::string site() const { return fault_ ? fault_->site() : site_; }
 
-    /// For work on another thread: returns once it has ended in this notification, or met the fault.
+    /// For work that has promised this notification. Throws if it does not come in a time that no working
+    /// module needs, whether or not a fault has struck.
     void await(Change change, const ItemId& item);
+    /// Returns once it has come, or once the fault has struck.
+    void awaitUnlessStruck(Change change, const ItemId& item);
     bool hasHeard(Change change, const ItemId& item);
+    /// Waits for it as `await` does, and answers whether it came.
+    bool comesToHear(Change change, const ItemId& item);
+    /// Everything heard so far, oldest first.
+    const Notifications& heard();
+
+    /// Releases everything, and lets the module finish by itself: the storage sends what it holds, and one
+    /// more request follows.
+    void letSettle();
 
     /// Releases everything, and returns once every change so far has been reported.
     void settle();
+    bool isMarker(const ItemId& id) const { return std::ranges::count(markers_, id) != 0; }
 
     /// The static properties of all items, as the expert has them.
     Items cachedItems() const;

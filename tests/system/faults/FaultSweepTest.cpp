@@ -65,10 +65,7 @@ Scenario building(const std::string& name, const Names& objects) {
         bench.start();
         return [&]() -> Outcome { return {bench.expert().itemIds()}; };
     };
-    return {"Build" + name,
-            objects,
-            prepare,
-            {kUnbuiltItemStaysOut, kCapabilitiesAreFixed, kComposedNamesFallBack}};
+    return {"Build" + name, objects, prepare, {kCapabilitiesAreFixed, kComposedNamesFallBack}};
 }
 
 Scenario reading(const std::string& name, const Names& objects) {
@@ -261,7 +258,7 @@ Scenario creating(const std::string& name, const std::string& product, Names obj
     return {"Create" + name,
             objects,
             prepare,
-            {kAnswerComesAfterTheCreation, kCapabilitiesAreFixed, kUnreadStoredValueIsDefault},
+            {kAnswerMayLackTheNewItem, kCapabilitiesAreFixed, kUnreadStoredValueIsDefault},
             true};
 }
 
@@ -305,7 +302,8 @@ Action reportEvents(Bench& bench) {
     recordEvents(bench)();
     return [&]() -> Outcome {
         bench.releaseWorkers();
-        bench.await(Change::kChanged, rig::idOf("Renamed"));
+        // A fault may put the report off to the next request.
+        bench.awaitUnlessStruck(Change::kChanged, rig::idOf("Renamed"));
         return {{S_OK}};
     };
 }
@@ -318,13 +316,8 @@ std::vector<Scenario> eventScenarios() {
                                                   {Change::kChanged, "SimPxiAcc0"},
                                                   {Change::kChanged, "PxiDev"}};
     return {
-        {"RecordEvents", objects, recordEvents, {kUnrecordedEventIsLost}, false, announcements},
-        {"ReportEvents",
-         objects,
-         reportEvents,
-         {kNotificationNeedsMemory, kUnreadBoardTakesNoCable},
-         false,
-         announcements},
+        {"RecordEvents", objects, recordEvents, {}, false, announcements},
+        {"ReportEvents", objects, reportEvents, {}, false, announcements},
     };
 }
 

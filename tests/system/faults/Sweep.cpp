@@ -22,6 +22,7 @@ constexpr std::array kLapseTexts{
     "a failure left a part of its work",
     "success came with other values",
     "a change was not announced",
+    "a change was announced twice, out of order, or without having happened",
     "an item shows wrong values until it is refreshed",
     "an item is missing",
     "an item is wrong",
@@ -66,9 +67,17 @@ std::string rigState() {
     return state;
 }
 
+/// A notification of one item, with the name of its object, by which a new object is found in another run.
+struct Told {
+    Change change;
+    ItemId item;
+    std::string object;
+};
+
 /// What a run comes to when nothing fails.
 struct Reference {
     Items atStart;
+    std::set<ItemId> listed;  ///< What the framework has heard of before the action.
     std::string rigBefore;
     std::string rigAfter;
     std::vector<std::string> journal;
@@ -76,6 +85,7 @@ struct Reference {
     Items cached;
     Items fresh;
     std::vector<std::pair<Change, ItemId>> announcements;
+    std::vector<Told> told;  ///< What the framework hears of once the action is done.
 };
 
 class Sweep {
@@ -108,9 +118,11 @@ private:
             for (const rig::Identity& object : rig::servedObjects()) ids[object.name] = object.id;
         };
         learnIds();
+        for (const auto& [name, values] : reference_.atStart) reference_.listed.insert(ids.at(narrow(name)));
 
         Bench bench(expert_);
         const Action action = scenario_.prepare(bench);
+        const std::size_t heardBefore = bench.heard().size();
         reference_.rigBefore = rigState();
         rig::takeJournal();
         reference_.outcome = action();
@@ -123,9 +135,23 @@ private:
         learnIds();
         for (const auto& [change, object] : scenario_.announcements)
             reference_.announcements.emplace_back(change, ids.at(object));
+        bench.letSettle();
         bench.settle();
+        const auto nameOf = [&](const ItemId& id) {
+            const auto named = std::ranges::find(ids, id, [](const auto& entry) { return entry.second; });
+            return named == ids.end() ? std::string() : named->first;
+        };
+        const Notifications& heard = bench.heard();
+        for (auto next = heard.begin() + static_cast<std::ptrdiff_t>(heardBefore); next != heard.end();
+             ++next) {
+            for (const ItemId& item : next->items) {
+                if (!bench.isMarker(item)) reference_.told.push_back({next->change, item, nameOf(item)});
+            }
+        }
+        const std::size_t settledAt = bench.heard().size();
         reference_.cached = bench.cachedItems();
         reference_.fresh = bench.freshItems();
+        checkAnnouncements(bench, heardBefore, settledAt);
     }
 
     /// Answers whether the fault struck.
@@ -135,15 +161,22 @@ private:
         {
             Bench bench(expert_);
             const Action action = scenario_.prepare(bench);
+            const std::size_t heardBefore = bench.heard().size();
             rig::takeJournal();
             Outcome outcome;
             bench.underFault(kind_, nth, [&] { outcome = action(); });
             site_ = bench.site();
 
             if (!checkOutcome(outcome)) checkSecondTry(outcome, action());
+            // The module has to get there by itself. A marker comes only afterwards, to show that it goes on
+            // reporting, and to make sure that nothing more comes.
+            bench.letSettle();
+            awaitWhatIsTold(bench);
+            const std::size_t settledAt = bench.heard().size();
+            const bool harmed = !checkItems(bench);
             bench.settle();
-            checkAnnouncements(bench);
-            checkItems(bench);
+            checkAnnouncements(bench, heardBefore, settledAt);
+            if (harmed) checkReportingAgain(bench);
         }
         require(watch.totals().liveBlocks == 0, "memory has leaked");
         require(rig::usage() == standin::Usage{}, "not given back", testing::PrintToString(rig::usage()));
@@ -182,28 +215,103 @@ private:
         require(rigState() == reference_.rigAfter, "the second try did not do what was asked");
     }
 
-    void checkAnnouncements(Bench& bench) {
-        if (reference_.announcements.empty()) return;
-        // What was put off goes with the first marker, and some of it is announced only after that.
-        bench.settle();
-        for (const auto& [change, item] : reference_.announcements) {
-            if (!bench.hasHeard(change, item)) lapse(Lapse::kUnannounced);
+    /// Waits for each addition and removal that the run without a fault has brought, if the rig has come to
+    /// the same, and for the announcements that the scenario expects. Any other "changed" depends on what an
+    /// item finds as it is read.
+    void awaitWhatIsTold(Bench& bench) {
+        if (!scenario_.writes && reference_.announcements.empty()) return;
+        if (rigState() != reference_.rigAfter) return;
+        for (const Told& told : reference_.told) {
+            const bool expected =
+                told.change != Change::kChanged ||
+                std::ranges::count(reference_.announcements, std::pair(told.change, told.item)) != 0;
+            if (!expected) continue;
+            const ItemId item = rig::contains(told.object) ? rig::idOf(told.object) : told.item;
+            if (!bench.comesToHear(told.change, item)) return lapse(Lapse::kUnannounced);
         }
     }
 
-    void checkItems(Bench& bench) {
-        if (!std::exchange(isRigAsExpected_, true)) return;
+    /// Plays what the framework has heard since `from` against what it knew, from the first listing to the
+    /// items served at the end. An item is added only while the framework does not know it, and removed or
+    /// changed only while it does. An addition or removal is heard once if it happened, and otherwise never.
+    /// A "changed" asks the framework to read an item again: it is heard for each item that changed, and of
+    /// no other, except in a comparison, which follows a missed event or a notification that could not be
+    /// delivered. What an observation has to put off, such as a board that may take a changed cable, is
+    /// looked at again, so an item that changed may be heard of twice. That cannot tell which items have
+    /// changed, so it names every item that the framework knows and has not just heard of as added. From
+    /// `settledAt` on, the items are read anew, and a read that finds other values than the item had says so
+    /// with a "changed" of its own.
+    void checkAnnouncements(Bench& bench, std::size_t from, std::size_t settledAt) {
+        if (reference_.announcements.empty()) return;
+        std::set<ItemId> known = reference_.listed;
+        std::set<ItemId> justAdded;
+        std::map<std::pair<Change, ItemId>, std::size_t> times;
+        bool wrong = false;
+        const Notifications& heard = bench.heard();
+        for (auto next = heard.begin() + static_cast<std::ptrdiff_t>(from); next != heard.end(); ++next) {
+            const std::set<ItemId> items(next->items.begin(), next->items.end());
+            const bool isComparison =
+                next->change == Change::kChanged && std::ranges::all_of(known, [&](const ItemId& id) {
+                    return items.contains(id) || justAdded.contains(id);
+                });
+            for (const ItemId& item : next->items) {
+                switch (next->change) {
+                case Change::kAdded: wrong = wrong || !known.insert(item).second; break;
+                case Change::kRemoved: wrong = wrong || known.erase(item) == 0; break;
+                case Change::kChanged: wrong = wrong || !known.contains(item); break;
+                }
+                const bool isRead = next->change == Change::kChanged &&
+                                    next >= heard.begin() + static_cast<std::ptrdiff_t>(settledAt);
+                if (!isComparison && !isRead) ++times[{next->change, item}];
+            }
+            justAdded = next->change == Change::kAdded ? items : std::set<ItemId>();
+        }
+        for (const auto& [told, count] : times) {
+            const bool expected = std::ranges::count(reference_.announcements, told) != 0;
+            const bool once = count == 1 || (told.first == Change::kChanged && expected);
+            wrong = wrong || !once || (!expected && !bench.isMarker(told.second));
+        }
+        for (const auto& [change, item] : reference_.announcements) {
+            wrong = wrong || (change != Change::kChanged && !times.contains({change, item}));
+        }
+        const std::vector<ItemId> served = bench.expert().itemIds().orThrow();
+        wrong = wrong || !std::ranges::equal(known, served);
+        if (wrong) lapse(Lapse::kMisannounced, heardText(heard));
+    }
+
+    /// Items go by the names of their objects where the rig still has them.
+    static Difference heardText(const Notifications& heard) {
+        std::map<ItemId, std::string> names;
+        for (const rig::Identity& object : rig::servedObjects()) names[object.id] = object.name;
+        Difference told;
+        for (const Notification& notification : heard) {
+            told.text += describe(notification.change);
+            for (const ItemId& item : notification.items)
+                told.text += ' ' + (names.contains(item) ? names.at(item) : narrow(item));
+            told.text += '\n';
+        }
+        return told;
+    }
+
+    /// Answers whether the items are right, or the rig is not as it was meant to be, so that nothing can be
+    /// said.
+    bool checkItems(Bench& bench) {
+        if (!std::exchange(isRigAsExpected_, true)) return true;
         const Items cached = bench.cachedItems();
         const Items fresh = bench.freshItems();
         if (fresh == reference_.fresh) {
             if (cached != reference_.cached) lapse(Lapse::kStaleItem, {cached, reference_.cached});
-            return;
+            return true;
         }
         const Difference difference(fresh, reference_.fresh);
         lapse(fresh.size() < reference_.fresh.size() ? Lapse::kMissingItem : Lapse::kWrongItem, difference);
         require(difference.items.size() == 1 || kind_ == Fault::Kind::kAllLaterAllocations,
                 "one fault has harmed several items", difference.text);
+        return false;
+    }
 
+    /// An item that is wrong has to be put right by the storage reporting its object again.
+    void checkReportingAgain(Bench& bench) {
         for (const rig::Identity& object : rig::servedObjects()) {
             if (rig::contains(object.name)) rig::remove(object.name);
         }

@@ -1,0 +1,374 @@
+// What the expert does by itself after one driver call or one allocation has failed: nothing that the
+// framework was promised is lost, and nothing that it has heard of is taken away without cause.
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "standin/qzqtafu/ChangeFeed.h"
+#include "standin/qzzelku/AllocationFaults.h"
+#include "standin/qzzelku/TestWork.h"
+#include "tests/system/SystemTest.h"
+
+namespace host {
+namespace {
+
+using standin::AllocationFault, standin::CallFault, standin::CallHook, standin::TestWork;
+using testing::Contains, testing::ElementsAre, testing::Not;
+namespace rig = standin::rig;
+
+constexpr std::uint32_t kProductClass = 0x2001000, kIsSimulated = 0x1009000, kName = 0x101F000;
+constexpr std::uint32_t kPoweredSensorCount = 0x203D000, kCable = 0x1043000, kCableDevices = 9543;
+
+/// The lab's products with only these of its objects, and `patch` merged in.
+std::string labWith(const std::vector<std::string>& objects, std::string_view patch = "{}") {
+    nlohmann::json lab = nlohmann::json::parse(std::ifstream(rig::labPath()));
+    nlohmann::json kept = nlohmann::json::object();
+    for (const std::string& object : objects) kept[object] = lab.at("objects").at(object);
+    lab["objects"] = kept;
+    lab.merge_patch(nlohmann::json::parse(patch));
+    return lab.dump();
+}
+
+std::vector<ItemId> servedIds() {
+    std::vector<ItemId> ids;
+    for (const rig::Identity& object : rig::servedObjects()) ids.push_back(object.id);
+    return ids;
+}
+
+/// An allocation fault that one thread arms and another disarms.
+class LaterFault {
+public:
+    void arm(bool always) {
+        const std::scoped_lock lock(mutex_);
+        if (!fault_) fault_.emplace(1, always);
+    }
+
+    void disarm() {
+        const std::scoped_lock lock(mutex_);
+        fault_.reset();
+    }
+
+    bool fired() {
+        const std::scoped_lock lock(mutex_);
+        return fault_ && fault_->fired();
+    }
+
+private:
+    std::mutex mutex_;  ///< Guards fault_.
+    std::optional<AllocationFault> fault_;
+};
+
+/// Hands each notification to the fixture's sink as work of the test, which a fault spares, and then runs
+/// `afterwards` on the module's thread.
+class Relay final : public standin::com::Object<IqvSysNotificationHandler> {
+public:
+    Relay(Sink& sink, std::function<void(Change)> afterwards)
+        : sink_(sink), afterwards_(std::move(afterwards)) {}
+
+    HRESULT STDMETHODCALLTYPE Notify(void* context, ULONG kind, IqvSysEnumStringList* names) override {
+        {
+            const TestWork ownWork;
+            sink_.Notify(context, kind, names);
+        }
+        if (afterwards_) afterwards_(Change{kind});
+        return S_OK;
+    }
+
+private:
+    Sink& sink_;
+    std::function<void(Change)> afterwards_;
+};
+
+/// Hears each event of the storage just before the module does, for it subscribes first.
+class EventWatch final : private standin::ChangeListener {
+public:
+    explicit EventWatch(std::function<void()> onRemoved) : onRemoved_(std::move(onRemoved)) {
+        if (!standin::subscribeToChanges(*this)) throw std::bad_alloc();
+    }
+    ~EventWatch() { standin::unsubscribeFromChanges(*this); }
+
+    EventWatch(const EventWatch&) = delete;
+    EventWatch& operator=(const EventWatch&) = delete;
+
+private:
+    void onBatchBegin() noexcept override {}
+    void onAdded(const tSSGUID&, const tSSGUID&) noexcept override {}
+    void onModified(const tSSGUID&, const tSSGUID&) noexcept override {}
+    void onRemoved(const tSSGUID&, const tSSGUID&) noexcept override { onRemoved_(); }
+    void onBatchEnd() noexcept override {}
+
+    std::function<void()> onRemoved_;
+};
+
+class Recovery : public SystemTest {
+protected:
+    /// Waits as work of the test, so that a fault armed for the module spares the wait.
+    bool hears(Change change, const ItemId& item) {
+        const TestWork ownWork;
+        return sink().waitFor(change, item);
+    }
+
+    /// Sends the notifications through a relay from now on.
+    void relayThrough(std::function<void(Change)> afterwards) {
+        const auto relay = standin::com::make<Relay>(sink(), std::move(afterwards));
+        standin::com::check(expert().setSink(relay.get()).code, "SetNotificationHandler");
+    }
+
+    std::vector<ItemId> itemIds() { return expert().itemIds().orThrow(); }
+
+    /// Returns once every change so far has been reported, by waiting for one more, and answers what was.
+    Notifications settle() {
+        rig::add("Marker", R"({"product": "Wren-21", "present": false})");
+        EXPECT_TRUE(hears(Change::kAdded, id("Marker")));
+        Notifications heard = sink().take();
+        std::erase(heard, Notification{Change::kAdded, {id("Marker")}});
+        return heard;
+    }
+
+    static std::ptrdiff_t count(const Notifications& heard, Change change, const ItemId& item) {
+        return std::ranges::count_if(heard, [&](const Notification& notification) {
+            return notification.change == change && std::ranges::count(notification.items, item) != 0;
+        });
+    }
+};
+
+/// Runs `action` on the first call of this name that a thread of the module makes.
+CallHook onWorker(const char* call, std::function<void()> action) {
+    const auto done = std::make_shared<std::atomic<bool>>(false);
+    return CallHook(call, [action = std::move(action), done, tester = GetCurrentThreadId()] {
+        if (GetCurrentThreadId() != tester && !done->exchange(true)) action();
+    });
+}
+
+TEST_F(Recovery, ARefreshThatIsPendingIsAlwaysAnnounced) {
+    // The update throws; or memory runs out on the worker, for the update and for the notification alike.
+    for (const bool memoryStaysShort : {false, true}) {
+        SCOPED_TRACE(memoryStaysShort ? "memory stays short" : "the update throws");
+        sink().take();
+        startLab();
+        const ItemId device = id("UsbDev");
+        relayThrough({});
+        LaterFault fault;
+        {
+            const CallHook update = onWorker("openReader", [&] { fault.arm(memoryStaysShort); });
+            // The worker may run short before the answer has come back.
+            const TestWork ownWork;
+            EXPECT_THAT(expert().propertiesForTags(device, {kPoweredSensorCount}, true),
+                        Answers(QVSYS_E_REFRESH_PENDING));
+            EXPECT_TRUE(sink().waitFor(Change::kChanged, device));
+        }
+        EXPECT_TRUE(fault.fired());
+        fault.disarm();
+        stop();
+    }
+}
+
+TEST_F(Recovery, AnItemThatCouldNotBeBuiltComesInByItselfAsAnAddition) {
+    startLab();
+    std::vector<ItemId> listed;
+    {
+        const CallFault fault({.call = "getClassIDForObject"});
+        listed = itemIds();
+    }
+    std::vector<ItemId> missing;
+    std::ranges::set_difference(servedIds(), listed, std::back_inserter(missing));
+    ASSERT_EQ(missing.size(), 1U);
+
+    EXPECT_EQ(itemIds(), servedIds());
+    ASSERT_TRUE(hears(Change::kAdded, missing.front()));
+    EXPECT_EQ(count(settle(), Change::kChanged, missing.front()), 0);
+}
+
+TEST_F(Recovery, AnObjectThatCannotBecomeAnItemIsTriedOncePerRequest) {
+    startRig(labWith({"Dev2", "UsbDev"}));
+    const CallFault fault({.call = "getClassIDForObject", .always = true});
+    const CallHook attempts("getClassIDForObject");
+    for (std::size_t request = 1; request <= 3; ++request) {
+        EXPECT_THAT(expert().itemIds(), Answers(S_FALSE));
+        EXPECT_EQ(attempts.count(), 2 * request);
+    }
+}
+
+TEST_F(Recovery, AReportThatCannotBeRecordedKeepsTheItemsThatAreStillServed) {
+    startLab();
+    itemIds();
+    const ItemId device = id("UsbDev");
+    const std::wstring session = expert().beginFirmware(device).orThrow();
+    LaterFault fault;
+    {
+        // The observation's last call; the report goes to the cache next.
+        const CallHook observed = onWorker("releaseSession", [&] { fault.arm(false); });
+        rig::Batch().remove("Onboard").add("Newcomer", R"({"product": "Finch-8"})").commit();
+        ASSERT_TRUE(hears(Change::kAdded, id("Newcomer")));
+    }
+    EXPECT_TRUE(fault.fired());
+    fault.disarm();
+
+    EXPECT_EQ(itemIds(), servedIds());
+    EXPECT_THAT(expert().endFirmware(device, session), Answers(S_OK));
+}
+
+TEST_F(Recovery, AnEventThatCannotBeReadOrNotedIsMadeUpFor) {
+    // Each makes a change to one object, and answers its identifier.
+    const struct {
+        const char* what;
+        const char* failedCall;  ///< Null for the allocation that notes the event.
+        std::function<ItemId()> change;
+        Change expected;
+    } cases[] = {
+        {"an addition", "GetID",
+         [] {
+             rig::add("Newcomer", R"({"product": "Finch-8"})");
+             return rig::idOf("Newcomer");
+         },
+         Change::kAdded},
+        {"a modification", "GetClass",
+         [] {
+             rig::unplug("UsbDev");
+             return rig::idOf("UsbDev");
+         },
+         Change::kChanged},
+        {"a removal", nullptr,
+         [] {
+             const ItemId gone = rig::idOf("Onboard");
+             rig::remove("Onboard");
+             return gone;
+         },
+         Change::kRemoved},
+    };
+    for (const auto& [what, failedCall, change, expected] : cases) {
+        SCOPED_TRACE(what);
+        sink().take();
+        rig::loadLab();
+        LaterFault fault;
+        std::optional<EventWatch> watch(std::in_place, [&] {
+            if (!failedCall) fault.arm(false);
+        });
+        start();
+        itemIds();
+        ItemId item;
+        {
+            std::optional<CallFault> unread;
+            if (failedCall) unread.emplace(CallFault::Plan{.call = failedCall});
+            item = change();
+            rig::waitForEvents();
+            EXPECT_TRUE(unread ? unread->fired() : fault.fired());
+            fault.disarm();
+        }
+        EXPECT_TRUE(hears(expected, item));
+        EXPECT_EQ(itemIds(), servedIds());
+        watch.reset();
+        stop();
+    }
+}
+
+TEST_F(Recovery, ANotificationThatCannotBeBuiltIsDeliveredLaterInOrderAndOnce) {
+    startLab();
+    itemIds();
+    const ItemId removed = id("Onboard");
+    LaterFault fault;
+    // The list of names of the next notification is the next allocation.
+    relayThrough([&](Change change) {
+        if (change == Change::kRemoved) fault.arm(false);
+    });
+    rig::Batch().remove("Onboard").add("Newcomer", R"({"product": "Finch-8"})").commit();
+    const ItemId added = id("Newcomer");
+    {
+        // The worker may fail the allocation at any time from now on.
+        const TestWork ownWork;
+        ASSERT_TRUE(sink().waitFor(Change::kRemoved, removed));
+        EXPECT_EQ(itemIds(), servedIds());
+        ASSERT_TRUE(sink().waitFor(Change::kAdded, added));
+    }
+    EXPECT_TRUE(fault.fired());
+    fault.disarm();
+
+    Notifications heard = settle();
+    std::erase_if(heard, [](const Notification& told) { return told.change == Change::kChanged; });
+    EXPECT_THAT(
+        heard, ElementsAre(Notification{Change::kRemoved, {removed}}, Notification{Change::kAdded, {added}}));
+}
+
+TEST_F(Recovery, ACreationWhoseObjectIsStoredSucceedsAndIsAnnounced) {
+    // After the object is stored, it is not found again, or its item is not built.
+    for (const char* call : {"getObjectGUIDFromName", "getClassIDForObject"}) {
+        SCOPED_TRACE(call);
+        sink().take();
+        startLab();
+        itemIds();
+        std::optional<CallFault> fault;
+        {
+            const CallHook stored("synchronize", [&] { fault.emplace(CallFault::Plan{.call = call}); });
+            const Bag request{{kProductClass, std::bit_cast<GUID>(rig::classOf("Wren-21"))},
+                              {kIsSimulated, true},
+                              {kName, L"Made"}};
+            EXPECT_THAT(expert().create(request), Answers(S_OK));
+        }
+        ASSERT_TRUE(fault && fault->fired());
+        fault.reset();
+        EXPECT_TRUE(hears(Change::kAdded, id("Made")));
+        EXPECT_THAT(itemIds(), Contains(id("Made")));
+        stop();
+    }
+}
+
+TEST_F(Recovery, ABoardThatCannotSayWhetherItTakesACableIsReportedWhenACableChanges) {
+    startRig(labWith({"Dev2", "Cable1"},
+                     R"({"objects": {"Cable1": {"attributes": {"cableDevices": ["Dev2"]}}}})"));
+    const ItemId board = id("Dev2");
+    ASSERT_EQ(expert().properties(board).orThrow().get<std::wstring>(kCable), id("Cable1"));
+    {
+        const CallFault unread({.call = "getClassI32Attribute"});
+        rig::setAttribute("Cable1", kCableDevices, "[]");
+        ASSERT_TRUE(hears(Change::kChanged, board));
+        EXPECT_TRUE(unread.fired());
+    }
+    EXPECT_EQ(expert().properties(board).orThrow().get<std::wstring>(kCable), L"");
+}
+
+TEST_F(Recovery, ACableRescanDoesNotRemoveWhatWasNeverAnItem) {
+    startLab();
+    ASSERT_THAT(itemIds(), Not(Contains(id("IviDev"))));
+    rig::setAttribute("Cable1", kCableDevices, R"(["Dev1"])");
+    ASSERT_TRUE(hears(Change::kChanged, id("Dev2")));
+    EXPECT_EQ(count(settle(), Change::kRemoved, id("IviDev")), 0);
+}
+
+TEST_F(Recovery, AChangeThatAnItemCouldNotAnnounceIsAnnouncedAtTheNextRequest) {
+    constexpr std::uint32_t kPresence = 0x1024000;
+    startLab();
+    itemIds();
+    const ItemId chassis = id("NetChassis");
+    LaterFault fault;
+    {
+        // The device's answers move the item's values, and from then on memory stays short: the item cannot
+        // tell the framework.
+        const CallHook answered("getNetworkDeviceReservationStatus", [&] { fault.arm(true); });
+        expert().propertiesForTags(chassis, {kPresence});
+    }
+    EXPECT_TRUE(fault.fired());
+    fault.disarm();
+    sink().take();
+
+    itemIds();
+    EXPECT_TRUE(hears(Change::kChanged, chassis));
+}
+
+}  // namespace
+}  // namespace host
