@@ -26,7 +26,9 @@ void tChangeReporter::post(tStorageChanges&& batch) noexcept {
 
 void tChangeReporter::catchUp(bool missedNews) noexcept {
     if (missedNews) keepComparison();
-    if (owed_.exchange(false) || observingNow_) enqueue();
+    // An observation notes what it leaves owed before it counts as ended, so it is asked about first.
+    const bool observing = observingNow_;
+    if (owed_.exchange(false) || observing) enqueue();
 }
 
 void tChangeReporter::enqueue() noexcept {
