@@ -1,6 +1,7 @@
 // The bag as the framework reaches it: by slot number and interface identifier alone. What a slot did is
 // read back by slot as well.
 #include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <sstream>
@@ -46,31 +47,23 @@ std::wstring join(const std::vector<ULONG>& tags) {
     return all;
 }
 
+/// A number, read through the getter in `slot`.
+template <class Number>
+std::wstring numberOf(void* bag, std::size_t slot, ULONG tag, const wchar_t* type) {
+    Number value = 0;
+    callSlot(bag, slot, tag, &value);
+    return type + std::to_wstring(value);
+}
+
 /// The value of one tag, read by the getter of its type.
 std::wstring valueOf(void* bag, ULONG tag) {
     ULONG type = 0;
     if (callSlot(bag, 5, tag, &type) != S_OK) return L"?";
     switch (type) {
-    case 1: {
-        BOOL value = 0;
-        callSlot(bag, 15, tag, &value);
-        return L"b" + std::to_wstring(value);
-    }
-    case 2: {
-        LONG value = 0;
-        callSlot(bag, 16, tag, &value);
-        return L"l" + std::to_wstring(value);
-    }
-    case 3: {
-        ULONG value = 0;
-        callSlot(bag, 17, tag, &value);
-        return L"u" + std::to_wstring(value);
-    }
-    case 4: {
-        double value = 0;
-        callSlot(bag, 18, tag, &value);
-        return L"d" + std::to_wstring(value);
-    }
+    case 1: return numberOf<BOOL>(bag, 15, tag, L"b");
+    case 2: return numberOf<LONG>(bag, 16, tag, L"l");
+    case 3: return numberOf<ULONG>(bag, 17, tag, L"u");
+    case 4: return numberOf<double>(bag, 18, tag, L"d");
     case 5: {
         GUID value{};
         callSlot(bag, 19, tag, &value);
