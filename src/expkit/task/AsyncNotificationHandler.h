@@ -14,7 +14,7 @@ namespace expkit {
 
 class AsyncNotificationHandler final : public NotificationHandler {
 public:
-    /// `target` must last until the queue has run its last task.
+    /// It and `target` must last until the queue has run its last task, for each task notes a loss here.
     AsyncNotificationHandler(NotificationHandler& target, TaskQueue& queue) noexcept
         : target_(target), queue_(queue) {}
 
