@@ -58,8 +58,6 @@ void tChangeReporter::report(const tStorageChanges& changes) {
         owed_ = true;
     }
 
-    // Known before the cache has them, so that a request that builds one now does not take it for news.
-    const tKnownItems::tExpectation expected = known_.expect(outcome.added);
     cache_.itemsRemoved(outcome.evicted);
     cache_.itemsAdded(outcome.added);
     cache_.itemsChanged(outcome.changed);

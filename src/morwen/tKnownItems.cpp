@@ -1,6 +1,5 @@
 #include "morwen/tKnownItems.h"
 
-#include <algorithm>
 #include <mutex>
 #include <utility>
 
@@ -39,8 +38,7 @@ std::vector<expkit::SharedPtr<expkit::Item>> tKnownItems::createItems(const std:
     tStorageChanges unheard;
     for (auto next = built.begin(); next != built.end();) {
         const auto id = next++;
-        const bool news = !ids_.contains(*id) && std::ranges::find(expected_, *id) == expected_.end();
-        if (news) unheard.built.insert(built.extract(id));
+        if (!ids_.contains(*id)) unheard.built.insert(built.extract(id));
     }
     lock.unlock();
     if (!unheard.empty() && reporter_) reporter_->post(std::move(unheard));
@@ -55,16 +53,6 @@ void tKnownItems::forget(std::span<const ItemId> removed) noexcept {
 void tKnownItems::learn(std::set<ItemId>&& added) noexcept {
     const std::scoped_lock lock(lock_);
     ids_.merge(added);
-}
-
-tKnownItems::tExpectation tKnownItems::expect(std::span<const ItemId> added) noexcept {
-    setExpected(added);
-    return tExpectation(*this);
-}
-
-void tKnownItems::setExpected(std::span<const ItemId> added) noexcept {
-    const std::scoped_lock lock(lock_);
-    expected_ = added;
 }
 
 bool tKnownItems::contains(const ItemId& id) const noexcept {

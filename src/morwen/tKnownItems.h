@@ -29,20 +29,6 @@ public:
     /// For what has just been announced. Allocates nothing.
     void forget(std::span<const expkit::ItemId> removed) noexcept;
     void learn(std::set<expkit::ItemId>&& added) noexcept;
-
-    /// Items that are about to be announced as added, and so are no news when the cache builds them. The
-    /// expectation lasts as long as the answer, which must not outlive `added`.
-    class tExpectation {
-    public:
-        explicit tExpectation(tKnownItems& known) noexcept : known_(known) {}
-        ~tExpectation() { known_.setExpected({}); }
-        tExpectation(const tExpectation&) = delete;
-        tExpectation& operator=(const tExpectation&) = delete;
-
-    private:
-        tKnownItems& known_;
-    };
-    [[nodiscard]] tExpectation expect(std::span<const expkit::ItemId> added) noexcept;
     void add(std::span<const expkit::ItemId> ids) { learn({ids.begin(), ids.end()}); }
 
     bool contains(const expkit::ItemId& id) const noexcept;
@@ -52,14 +38,11 @@ public:
     bool wasLeftOut(const expkit::ItemId& id) const noexcept;
 
 private:
-    void setExpected(std::span<const expkit::ItemId> added) noexcept;
-
     expkit::ItemFactory& factory_;
     tChangeReporter* reporter_ = nullptr;
 
-    mutable nQZVOSK000::tFastMutex lock_;  ///< Guards the four below. A leaf.
+    mutable nQZVOSK000::tFastMutex lock_;  ///< Guards the three below. A leaf.
     std::set<expkit::ItemId> ids_;
-    std::span<const expkit::ItemId> expected_;
     bool listingBegun_ = false;
     bool listing_ = false;  ///< The first listing has not yet built its items.
 };
