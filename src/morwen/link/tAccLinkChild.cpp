@@ -4,10 +4,12 @@
 #include <array>
 #include <cstdint>
 
+#include "morwen/driver/StatusCodes.h"
 #include "morwen/driver/StorageAttributes.h"
 #include "morwen/driver/StorageClasses.h"
 #include "morwen/driver/StorageWrites.h"
 #include "morwen/driver/nDeviceQueries.h"
+#include "morwen/driver/tStatusHolder.h"
 #include "qzqtafu/nStorageSession.h"
 
 namespace nQZMorwen100 {
@@ -43,7 +45,7 @@ tAccLinkChild::tAccLinkChild(const tItemSubject& subject)
 
 void tAccLinkChild::refresh() {
     const tReader reader = openReader(subject_.context.session);
-    const tConnection connection = resolveConnection(reader);
+    const tConnection connection = resolveConnection(reader, tIgnoredStatus());
     if (!connection.device) return;
 
     tStatus2 status;
@@ -70,11 +72,15 @@ bool tAccLinkChild::apply(const PropertyBagHandle& bag, const TagVector& request
     return false;  // The storage's own change event reports it.
 }
 
-tConnection tAccLinkChild::resolveConnection(const tReader& reader) const {
+tConnection tAccLinkChild::resolveConnection(const tReader& reader, tStatus2& status) const {
     tConnection connection = connection_;
     if (connection.category == nStorageClass::kMerxChassis) {
-        const auto kind = nDeviceQueries::getStorageAttribute<std::int32_t>(
-            reader, subject_.object, kMerxConnectionKind, tIgnoredStatus());
+        tStatus2 read;
+        const auto kind = nDeviceQueries::getStorageAttribute<std::int32_t>(reader, subject_.object,
+                                                                            kMerxConnectionKind, read);
+        const bool unsaid =
+            read.code == nStatus::kAttributeNotSupported || read.code == nStatus::kWrongAttributeType;
+        if (read.isFatal() && !unsaid) status = read;
         if (std::ranges::find(kControlledByDevice, kind) == kControlledByDevice.end())
             connection.device.reset();
     }
@@ -86,7 +92,9 @@ std::optional<tWriter> tAccLinkChild::write(const PropertyBagHandle& bag, const 
     if (!connection_.connectable || !touches(request, nTag::kParentName, nTag::kSlot)) return std::nullopt;
 
     tWriter writer = openWriter(subject_.context.session);
-    const tConnection connection = resolveConnection(writer);
+    // A request is not to be passed over because the chassis could not say how it is controlled.
+    const tConnection connection =
+        checked([&](tStatus2& status) { return resolveConnection(writer, status); });
     if (connection.device && device_.isRequested(request)) {
         device_.collectExportTags(handled);
         const tSSGUID device = fromItemId(device_.readFrom(bag));

@@ -30,7 +30,9 @@ public:
     auto properties() const { return expkit::PropertyGroup(kind_, device_, position_); }
 
 private:
-    tConnection resolveConnection(const tReader& reader) const;
+    /// `status` receives a failure to read how a Merx chassis is controlled, though not its silence, which
+    /// means that it has no connection.
+    tConnection resolveConnection(const tReader& reader, tStatus2& status) const;
 
     /// The writer that holds the requested changes; none when the request does not concern this link.
     std::optional<tWriter> write(const PropertyBagHandle& bag, const TagVector& request,

@@ -103,9 +103,6 @@ inline const Allowance kReleaseComesFirst{
     {"openWriter", "getName", "appendDependentObjects", "getChildren", "deleteObject", "save"}};
 inline const Allowance kReleaseMayFail{{kNotAsAsked}, {"unreserveNetworkDevice"}};
 
-/// A Merx chassis that does not say how it is controlled has no connection, and ignores a request for one.
-inline const Allowance kUnreadControlMeansNoConnection{{kNotAsAsked}, {"getAttributeValue"}};
-
 /// A new object is stored, which cannot be undone, before its item is built and read for the answer. The
 /// creation then succeeds without the new item's properties, and the framework learns of it when it is
 /// announced.
