@@ -18,13 +18,10 @@ namespace {
 
 constexpr std::int32_t kTakesCable = 1;
 
-enum class tStanding { kServed, kNotServed, kUnreadable };
+using nDeviceQueries::tStanding;
 
 tStanding getStanding(const tReader& reader, const ItemId& id) {
-    tStatus2 status;
-    if (nDeviceQueries::isServed(reader, fromItemId(id), status)) return tStanding::kServed;
-    const bool unreadable = status.isFatal() && status.code != nStatus::kObjectNotFound;
-    return unreadable ? tStanding::kUnreadable : tStanding::kNotServed;
+    return nDeviceQueries::getStanding(reader, fromItemId(id));
 }
 
 /// A product without the capability takes no cable. One that cannot say may, and is looked at again.

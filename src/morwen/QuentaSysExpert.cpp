@@ -4,7 +4,6 @@
 #include "morwen/StatusToHResult.h"
 #include "morwen/driver/QuentaException.h"
 #include "morwen/driver/RefusalException.h"
-#include "morwen/driver/StatusCodes.h"
 #include "morwen/driver/nDeviceQueries.h"
 #include "morwen/driver/tStatusHolder.h"
 #include "qzerr/Exception.h"
@@ -15,9 +14,8 @@ namespace {
 /// Also true when the storage cannot say.
 bool mayBeServed(iStorageSession* session, const ItemId& id) noexcept {
     try {
-        tStatus2 status;
-        if (nDeviceQueries::isServed(openReader(session), fromItemId(id), status)) return true;
-        return status.isFatal() && status.code != nStatus::kObjectNotFound;
+        return nDeviceQueries::getStanding(openReader(session), fromItemId(id)) !=
+               nDeviceQueries::tStanding::kNotServed;
     } catch (...) {
         return true;
     }

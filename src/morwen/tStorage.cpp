@@ -28,8 +28,7 @@ std::vector<ItemId> tStorage::servedObjects(const tReader& reader) {
             [&](tStatus2& status) { reader.appendObjectsForStorageClass(storageClass, objects, status); });
         for (const tSSGUID& object : objects) {
             // One that cannot be looked at now is listed all the same: the cache tries it until it is built.
-            tStatus2 status;
-            if (nDeviceQueries::isServed(reader, object, status) || status.isFatal()) {
+            if (nDeviceQueries::getStanding(reader, object) != nDeviceQueries::tStanding::kNotServed) {
                 ids.push_back(toItemId(object));
             }
         }

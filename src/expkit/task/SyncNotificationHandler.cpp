@@ -6,6 +6,20 @@
 #include "expkit/com/Enumerators.h"
 
 namespace expkit {
+namespace {
+
+/// Null when there is no memory for it.
+template <class Names>
+ComPtr<IqvSysEnumStringList> enumerate(Names&& names) noexcept {
+    ComPtr<IqvSysEnumStringList> enumerator;
+    barrier([&] {
+        enumerator = CqvSysEnumItemNamesSTL::create(std::forward<Names>(names));
+        return S_OK;
+    });
+    return enumerator;
+}
+
+}  // namespace
 
 /// Its list of names is built already; the framework is only to be called.
 class SyncNotificationHandler::Prepared final : public PreparedNotification {
@@ -31,27 +45,16 @@ void SyncNotificationHandler::notifyItems(NotificationKind kind, const std::vect
 bool SyncNotificationHandler::tryNotifyItems(NotificationKind kind,
                                              const std::vector<ItemId>& names) noexcept {
     if (names.empty() || !isConnected()) return true;
-    ComPtr<IqvSysEnumStringList> enumerator;
-    if (FAILED(barrier([&] {
-            enumerator = CqvSysEnumItemNamesSTL::create(names);
-            return S_OK;
-        }))) {
-        return false;
-    }
+    const ComPtr<IqvSysEnumStringList> enumerator = enumerate(names);
+    if (!enumerator) return false;
     deliver(kind, enumerator.get());
     return true;
 }
 
 std::unique_ptr<PreparedNotification> SyncNotificationHandler::prepare(NotificationKind kind,
                                                                        std::vector<ItemId> names) {
-    ComPtr<IqvSysEnumStringList> enumerator;
-    if (const HRESULT result = barrier([&] {
-            enumerator = CqvSysEnumItemNamesSTL::create(std::move(names));
-            return S_OK;
-        });
-        FAILED(result)) {
-        throw std::bad_alloc();
-    }
+    ComPtr<IqvSysEnumStringList> enumerator = enumerate(std::move(names));
+    if (!enumerator) throw std::bad_alloc();
     return std::make_unique<Prepared>(*this, kind, std::move(enumerator));
 }
 

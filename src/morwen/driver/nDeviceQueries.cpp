@@ -107,6 +107,13 @@ bool isServed(const tReader& reader, const tSSGUID& object, tStatus2& status) {
            status.isNotFatal();
 }
 
+tStanding getStanding(const tReader& reader, const tSSGUID& object) {
+    tStatus2 status;
+    if (isServed(reader, object, status)) return tStanding::kServed;
+    const bool unreadable = status.isFatal() && status.code != nStatus::kObjectNotFound;
+    return unreadable ? tStanding::kUnreadable : tStanding::kNotServed;
+}
+
 std::vector<tSSGUID> getDependents(const tReader& reader, const tSSGUID& object, tStorageClass dependentClass,
                                    tStatus2& status) {
     std::vector<tSSGUID> dependents;

@@ -41,6 +41,10 @@ bool isDeletable(const tReader& reader, const tSSGUID& object, const tSSGUID& pr
 /// told.
 bool isServed(const tReader& reader, const tSSGUID& object, tStatus2& status);
 
+/// Whether the object is served, gone or not served, or could not be looked at now.
+enum class tStanding { kServed, kNotServed, kUnreadable };
+tStanding getStanding(const tReader& reader, const tSSGUID& object);
+
 std::vector<tSSGUID> getDependents(const tReader& reader, const tSSGUID& object, tStorageClass dependentClass,
                                    tStatus2& status);
 
