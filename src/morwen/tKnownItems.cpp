@@ -22,10 +22,10 @@ std::vector<ItemId> tKnownItems::enumerateItemIds() {
     return ids;
 }
 
-std::vector<expkit::SharedPtr<expkit::Item>> tKnownItems::createItems(const std::vector<ItemId>& ids) {
-    std::vector<expkit::SharedPtr<expkit::Item>> items = factory_.createItems(ids);
+expkit::BuiltItems tKnownItems::createItems(const std::vector<ItemId>& ids) {
+    expkit::BuiltItems items = factory_.createItems(ids);
     std::set<ItemId> built;
-    for (const expkit::SharedPtr<expkit::Item>& item : items) built.insert(item->getName());
+    for (const expkit::SharedPtr<expkit::Item>& item : items.items) built.insert(item->getName());
 
     std::unique_lock lock(lock_);
     if (std::exchange(listing_, false)) {

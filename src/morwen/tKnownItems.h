@@ -24,7 +24,7 @@ public:
     void announceThrough(tChangeReporter& reporter) noexcept { reporter_ = &reporter; }
 
     std::vector<expkit::ItemId> enumerateItemIds() override;
-    std::vector<expkit::SharedPtr<expkit::Item>> createItems(const std::vector<expkit::ItemId>& ids) override;
+    expkit::BuiltItems createItems(const std::vector<expkit::ItemId>& ids) override;
 
     /// For what has just been announced. Allocates nothing.
     void forget(std::span<const expkit::ItemId> removed) noexcept;

@@ -36,8 +36,9 @@ std::vector<ItemId> tStorage::servedObjects(const tReader& reader) {
     return ids;
 }
 
-std::vector<tItemPtr> tStorage::createItems(const std::vector<ItemId>& ids) {
-    std::vector<tItemPtr> items;
+expkit::BuiltItems tStorage::createItems(const std::vector<ItemId>& ids) {
+    expkit::BuiltItems built;
+    std::vector<tItemPtr>& items = built.items;
     items.reserve(ids.size());
     for (const ItemId& id : ids) {
         // One object that cannot become an item must not cost the others theirs.
@@ -52,7 +53,7 @@ std::vector<tItemPtr> tStorage::createItems(const std::vector<ItemId>& ids) {
         }
         if (status.isNotFatal()) items.push_back(std::move(item));
     }
-    return items;
+    return built;
 }
 
 tItemPtr tStorage::createItem(const ItemId& id, tStatus2& status) const {

@@ -24,7 +24,7 @@ public:
     std::vector<ItemId> enumerateItemIds() override;
     /// What `enumerateItemIds` lists, as `reader` sees it. Throws QuentaException.
     static std::vector<ItemId> servedObjects(const tReader& reader);
-    std::vector<expkit::SharedPtr<expkit::Item>> createItems(const std::vector<ItemId>& ids) override;
+    expkit::BuiltItems createItems(const std::vector<ItemId>& ids) override;
 
     /// Throws unless the item that the bag describes could be created. Changes nothing.
     void validateNewItem(const PropertyBagHandle& bag, TagSet& handled, std::wstring& message) const;

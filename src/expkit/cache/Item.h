@@ -58,6 +58,10 @@ public:
 
     virtual void deleteItem(std::int32_t mode, bool& flag, std::wstring& message) = 0;
     virtual void collectExportTags(TagSet& tags) = 0;
+
+    /// Whether a read that is made only as the item is built failed, so that the item shows a default where
+    /// it should show a value. Such an item is built again. Takes no lock.
+    virtual bool isBuiltShort() const noexcept = 0;
 };
 
 }  // namespace expkit

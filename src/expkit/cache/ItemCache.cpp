@@ -49,7 +49,7 @@ void ItemCache::applyTaken() {
         if (const auto found = items_.find(id); found != items_.end()) found->second->markStale();
     }
     if (taken_.added.empty()) return;
-    for (const SharedPtr<Item>& item : factory_.createItems(taken_.added)) {
+    for (const SharedPtr<Item>& item : factory_.createItems(taken_.added).items) {
         items_.try_emplace(item->getName(), item);
     }
     noteUnbuilt(std::exchange(taken_.added, {}));

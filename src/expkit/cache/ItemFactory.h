@@ -8,6 +8,14 @@
 
 namespace expkit {
 
+/// What a factory made of the identifiers that it was asked for.
+struct BuiltItems {
+    /// In the order asked, without those that could not be built. No pointer is empty.
+    std::vector<SharedPtr<Item>> items;
+    /// Asked for, but no longer served: there is nothing to try again.
+    std::vector<ItemId> gone;
+};
+
 class ItemFactory {
 public:
     virtual ~ItemFactory() = default;
@@ -15,8 +23,11 @@ public:
     /// Every item that could be built now.
     virtual std::vector<ItemId> enumerateItemIds() = 0;
 
-    /// The items in the order of `ids`, without those that cannot be built. No pointer is empty.
-    virtual std::vector<SharedPtr<Item>> createItems(const std::vector<ItemId>& ids) = 0;
+    /// An identifier that is neither built nor gone may be built at a later try.
+    virtual BuiltItems createItems(const std::vector<ItemId>& ids) = 0;
+
+    /// The cache has put a complete item in place of `id`'s, which was built short, and the two differ.
+    virtual void replaced(const ItemId& /*id*/) noexcept {}
 };
 
 }  // namespace expkit

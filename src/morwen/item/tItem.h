@@ -63,6 +63,8 @@ public:
 
     ItemId getName() const override { return itemId(); }
 
+    bool isBuiltShort() const noexcept override { return false; }
+
     void onLanguageChanged(std::uint32_t languageId) override {
         bool depends = false;
         {

@@ -82,6 +82,7 @@ public:
         return bag;
     }
     ItemId getName() const override { return name_; }
+    bool isBuiltShort() const noexcept override { return false; }
     void onLanguageChanged(std::uint32_t languageId) override { act("language", languageId); }
 
     bool rename(const std::wstring& newName, std::uint32_t flags, ItemId& otherItem) override {
@@ -160,14 +161,14 @@ struct FakeFactory : ItemFactory {
         return stored;
     }
 
-    std::vector<SharedPtr<Item>> createItems(const Names& ids) override {
+    BuiltItems createItems(const Names& ids) override {
         beforeCreating();
-        std::vector<SharedPtr<Item>> items;
+        BuiltItems built;
         for (const ItemId& id : ids) {
             if (std::ranges::count(stored, id) > 0)
-                items.emplace_back(std::make_unique<FakeItem>(id, script));
+                built.items.emplace_back(std::make_unique<FakeItem>(id, script));
         }
-        return items;
+        return built;
     }
 
     Script script;
