@@ -70,25 +70,29 @@ void appendAccessories(const tReader& reader, std::vector<ItemId>& changed) {
 bool sortRemovals(const tStorageChanges& changes, const tKnownItems& known, tObservation& outcome) {
     bool strangerWent = false;
     for (const ItemId& id : changes.removed) {
-        const bool wasItem = known.contains(id);
-        if (wasItem || changes.added.contains(id)) outcome.removed.push_back(id);
+        outcome.removed.push_back(id);
         outcome.evicted.push_back(id);
-        strangerWent = strangerWent || !wasItem;
+        strangerWent = strangerWent || !known.contains(id);
     }
     return strangerWent;
 }
 
-/// Looks at the removed objects too, for they may be back. Takes those that it settles out of `modified`.
-void sortAdditions(const tReader& reader, const tStorageChanges& changes, std::set<ItemId>& modified,
-                   tObservation& outcome) {
-    std::vector<ItemId> candidates;
+/// Looks at the removed objects too, for they may be back. Takes those that it settles out of `modified`, and
+/// answers those of them that were also modified: a listing may have shown them before that.
+std::vector<ItemId> sortAdditions(const tReader& reader, const tStorageChanges& changes,
+                                  std::set<ItemId>& modified, tObservation& outcome) {
+    std::vector<ItemId> candidates, alsoModified;
     std::ranges::set_union(changes.added, changes.removed, std::back_inserter(candidates));
     for (const ItemId& id : candidates) {
         const tStanding standing = getStanding(reader, id);
-        if (standing == tStanding::kServed) outcome.added.push_back(id);
+        if (standing == tStanding::kServed) {
+            outcome.added.push_back(id);
+            if (modified.contains(id)) alsoModified.push_back(id);
+        }
         if (standing == tStanding::kUnreadable) outcome.postponed.added.insert(id);
         if (standing != tStanding::kNotServed || changes.removed.contains(id)) modified.erase(id);
     }
+    return alsoModified;
 }
 
 void sortModifications(const tReader& reader, const std::set<ItemId>& modified, const tKnownItems& known,
@@ -97,7 +101,7 @@ void sortModifications(const tReader& reader, const std::set<ItemId>& modified, 
         const tStanding standing = getStanding(reader, id);
         if (standing == tStanding::kNotServed) {
             // The object may never have been an item, such as a device that the instrument layer simulates.
-            if (known.contains(id)) outcome.removed.push_back(id);
+            outcome.removed.push_back(id);
             outcome.evicted.push_back(id);
             continue;
         }
@@ -132,9 +136,11 @@ tObservation observe(const tReader& reader, const tStorageChanges& changes, cons
     for (const ItemId& id : changes.built) {
         if (!known.contains(id)) modified.insert(id);
     }
-    sortAdditions(reader, changes, modified, outcome);
+    const std::vector<ItemId> alsoModified = sortAdditions(reader, changes, modified, outcome);
     sortModifications(reader, modified, known, outcome);
     appendAccessories(reader, outcome.changed);
+    // Such an item is news only as one of the two, whichever holds once it is held against what is known.
+    outcome.changed.insert(outcome.changed.end(), alsoModified.begin(), alsoModified.end());
     // The framework reads what it hears of anew, and so sees every change that the storage holds by now.
     for (const std::vector<ItemId>* told : {&outcome.added, &outcome.changed}) {
         for (const ItemId& id : *told) outcome.postponed.modified.erase(id);

@@ -10,7 +10,8 @@
 namespace nQZMorwen100 {
 
 struct tObservation {
-    /// What the framework is told. An object that went and came back is in the first two.
+    /// What the framework may be told, once each is held against what it knows. An object that went and came
+    /// back is in the first two.
     std::vector<ItemId> removed, added, changed;
 
     /// What the cache has to drop: `removed`, and every other object that went.

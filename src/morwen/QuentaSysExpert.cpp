@@ -1,5 +1,7 @@
 #include "morwen/QuentaSysExpert.h"
 
+#include <iterator>
+
 #include "expkit/com/HResultException.h"
 #include "morwen/StatusToHResult.h"
 #include "morwen/driver/QuentaException.h"
@@ -52,9 +54,27 @@ expkit::ItemCacheExpert& QuentaSysExpert::target() noexcept {
 }
 
 void QuentaSysExpert::getItemNames(std::vector<ItemId>& names) {
+    tKnownItems::tListing listing(knownItems_);
     reporter_.catchUp(notifier_.takeMissed());
     cache_.update();
-    cache_.getItemIds(names);
+    std::vector<ItemId> listed;
+    cache_.getItemIds(listed);
+    names.reserve(names.size() + listed.size());
+    listing.deliver(listed);
+    std::erase_if(listed, [](const ItemId& id) { return id.empty(); });
+    names.insert(names.end(), std::make_move_iterator(listed.begin()), std::make_move_iterator(listed.end()));
+}
+
+void QuentaSysExpert::getAllItemProperties(std::vector<expkit::BagPtr>& bags) {
+    tKnownItems::tListing listing(knownItems_);
+    std::vector<expkit::BagPtr> found;
+    std::vector<ItemId> names;
+    target().getAllItemProperties(found, &names);
+    listing.deliver(names);
+    bags.reserve(bags.size() + found.size());
+    for (std::size_t at = 0; at < found.size(); ++at) {
+        if (!names[at].empty()) bags.push_back(std::move(found[at]));
+    }
 }
 
 void QuentaSysExpert::setLanguage(std::uint32_t languageId) {
@@ -73,7 +93,6 @@ expkit::BagPtr QuentaSysExpert::createItem(const PropertyBagHandle& bag, std::ws
     // itself once it can be built, and it is announced as added in any case.
     try {
         if (name.empty()) return {};
-        knownItems_.add({&name, 1});
         cache_.itemAdded(name);
         return target().getItemProperties(name);
     } catch (...) {

@@ -30,6 +30,7 @@ public:
     ~QuentaSysExpert() override;
 
     void getItemNames(std::vector<ItemId>& names) override;
+    void getAllItemProperties(std::vector<expkit::BagPtr>& bags) override;
     void setLanguage(std::uint32_t languageId) override;
     void validateCreateItem(const PropertyBagHandle& bag, TagSet& handled, std::wstring& text) override;
     expkit::BagPtr createItem(const PropertyBagHandle& bag, std::wstring& text) override;

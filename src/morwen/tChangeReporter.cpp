@@ -1,5 +1,9 @@
 #include "morwen/tChangeReporter.h"
 
+#include <windows.h>
+
+#include <algorithm>
+#include <iterator>
 #include <mutex>
 #include <set>
 #include <utility>
@@ -11,6 +15,9 @@
 
 namespace nQZMorwen100 {
 namespace {
+
+/// An object that stays unreadable is looked at no more often than this.
+constexpr std::uint64_t kUnreadableLookInterval = 1000;
 
 tObservation observeLocalStorage(const tStorageChanges& changes, const tKnownItems& known) {
     const tLocalStorageSession session;
@@ -28,7 +35,8 @@ void tChangeReporter::catchUp(bool missedNews) noexcept {
     if (missedNews) keepComparison();
     // An observation notes what it leaves owed before it counts as ended, so it is asked about first.
     const bool observing = observingNow_;
-    if (owed_.exchange(false) || observing) enqueue();
+    const bool due = takeDue();
+    if (owed_.exchange(false) || observing || due) enqueue();
 }
 
 void tChangeReporter::enqueue() noexcept {
@@ -39,11 +47,16 @@ void tChangeReporter::enqueue() noexcept {
 void tChangeReporter::reportPending() {
     const std::scoped_lock lock(observing_);
     observingNow_ = true;
-    tStorageChanges changes = takePending();
+    bool again = false;
+    tStorageChanges changes = takePending(again);
     try {
-        if (!changes.empty()) report(changes);
+        if (!changes.empty()) report(changes, again);
     } catch (...) {
         keep(std::move(changes));
+        if (again) {
+            const std::scoped_lock pendingLock(pendingLock_);
+            pendingAgain_ = true;
+        }
         owed_ = true;
         observingNow_ = false;
         throw;
@@ -51,12 +64,9 @@ void tChangeReporter::reportPending() {
     observingNow_ = false;
 }
 
-void tChangeReporter::report(const tStorageChanges& changes) {
+void tChangeReporter::report(const tStorageChanges& changes, bool again) {
     tObservation outcome = observeLocalStorage(changes, known_);
-    if (!outcome.postponed.empty()) {
-        keep(std::move(outcome.postponed));
-        owed_ = true;
-    }
+    if (!outcome.postponed.empty()) putOff(std::move(outcome.postponed), again);
 
     cache_.itemsRemoved(outcome.evicted);
     cache_.itemsAdded(outcome.added);
@@ -72,14 +82,20 @@ bool tChangeReporter::announce(const tObservation& outcome) {
     const auto tell = [this](expkit::NotificationKind kind, const std::vector<ItemId>& ids) {
         return ids.empty() || handler_.tryNotifyItems(kind, ids);
     };
-    // Made ready first, so that once the framework has heard of them, they are known without fail.
-    std::set<ItemId> added(outcome.added.begin(), outcome.added.end());
-
-    if (!tell(kRemoved, outcome.removed)) return false;
-    known_.forget(outcome.removed);
-    if (!tell(kAdded, outcome.added)) return false;
-    known_.learn(std::move(added));
-    return tell(kChanged, outcome.changed);
+    tAnnouncement told{outcome.removed, outcome.added, outcome.changed, {}};
+    // An object that came back is served, and a listing may show it.
+    std::ranges::copy_if(outcome.evicted, std::back_inserter(told.vanished),
+                         [&](const ItemId& id) { return !std::ranges::count(outcome.added, id); });
+    // Held against what the framework knows only now, since a listing may have handed it items meanwhile.
+    const bool whole = known_.decide(told);
+    if (!tell(kRemoved, told.removed)) {
+        known_.heardAdded(told.added, false);
+        return false;
+    }
+    known_.heardRemoved(told.removed);
+    const bool added = tell(kAdded, told.added);
+    known_.heardAdded(told.added, added);
+    return added && tell(kChanged, told.changed) && whole;
 }
 
 void tChangeReporter::keep(tStorageChanges&& changes) noexcept {
@@ -94,8 +110,29 @@ void tChangeReporter::keepComparison() noexcept {
     owed_ = true;
 }
 
-tStorageChanges tChangeReporter::takePending() noexcept {
+void tChangeReporter::putOff(tStorageChanges&& unread, bool again) noexcept {
+    const std::uint64_t now = GetTickCount64();
     const std::scoped_lock lock(pendingLock_);
+    putOff_.absorb(std::move(unread));
+    putOffUntil_ = again ? now + kUnreadableLookInterval : now;
+    hasPutOff_ = true;
+}
+
+bool tChangeReporter::takeDue() noexcept {
+    if (!hasPutOff_) return false;
+    const std::uint64_t now = GetTickCount64();
+    const std::scoped_lock lock(pendingLock_);
+    if (putOff_.empty() || now < putOffUntil_) return false;
+    pending_.absorb(std::move(putOff_));
+    putOff_ = {};
+    pendingAgain_ = true;
+    hasPutOff_ = false;
+    return true;
+}
+
+tStorageChanges tChangeReporter::takePending(bool& again) noexcept {
+    const std::scoped_lock lock(pendingLock_);
+    again = std::exchange(pendingAgain_, false);
     return std::exchange(pending_, {});
 }
 

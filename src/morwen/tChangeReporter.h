@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 
 #include "expkit/cache/ItemCacheInterface.h"
 #include "expkit/task/NotificationHandler.h"
@@ -39,13 +40,18 @@ private:
     };
 
     void reportPending();
-    void report(const tStorageChanges& changes);
+    /// `again` when the changes include some that could not be read at an earlier look.
+    void report(const tStorageChanges& changes, bool again);
     /// Answers whether the framework has heard of all of it.
     bool announce(const tObservation& outcome);
     void keep(tStorageChanges&& changes) noexcept;
+    /// What could not be read is looked at again at the next request; what still cannot, a while later.
+    void putOff(tStorageChanges&& unread, bool again) noexcept;
+    /// Answers whether what was put off is due now, and makes it pending then.
+    bool takeDue() noexcept;
     /// What the framework has not heard, a comparison with what it has heard finds again.
     void keepComparison() noexcept;
-    tStorageChanges takePending() noexcept;
+    tStorageChanges takePending(bool& again) noexcept;
     void enqueue() noexcept;
 
     expkit::TaskQueue& queue_;
@@ -60,8 +66,12 @@ private:
     /// Changes are pending that no task is sure to take up.
     std::atomic<bool> owed_ = false;
 
-    nQZVOSK000::tFastMutex pendingLock_;  ///< Guards `pending_`. A leaf.
+    nQZVOSK000::tFastMutex pendingLock_;  ///< Guards the four below. A leaf.
     tStorageChanges pending_;
+    bool pendingAgain_ = false;  ///< Some of `pending_` was put off before.
+    tStorageChanges putOff_;
+    std::uint64_t putOffUntil_ = 0;  ///< In the milliseconds of GetTickCount64.
+    std::atomic<bool> hasPutOff_ = false;
 };
 
 }  // namespace nQZMorwen100

@@ -1,5 +1,7 @@
 #include "morwen/tKnownItems.h"
 
+#include <algorithm>
+#include <functional>
 #include <mutex>
 #include <utility>
 
@@ -9,50 +11,99 @@ namespace nQZMorwen100 {
 
 using expkit::ItemId;
 
-std::vector<ItemId> tKnownItems::enumerateItemIds() {
-    std::vector<ItemId> ids = factory_.enumerateItemIds();
-    std::set<ItemId> listed(ids.begin(), ids.end());
-    const std::scoped_lock lock(lock_);
-    if (!listingBegun_) {
-        // The listing that asked is about to show them, and an event may come before they are built.
-        ids_.merge(listed);
-        listing_ = !ids.empty();
-    }
-    listingBegun_ = true;
-    return ids;
-}
-
 expkit::BuiltItems tKnownItems::createItems(const std::vector<ItemId>& ids) {
     expkit::BuiltItems items = factory_.createItems(ids);
-    std::set<ItemId> built;
-    for (const expkit::SharedPtr<expkit::Item>& item : items.items) built.insert(item->getName());
+    tStorageChanges unheard;
+    for (const expkit::SharedPtr<expkit::Item>& item : items.items) unheard.built.insert(item->getName());
 
     std::unique_lock lock(lock_);
-    if (std::exchange(listing_, false)) {
-        // The listing shows only what was built. The cache tries the others again, and they are announced.
-        for (const ItemId& id : ids) {
-            if (!built.contains(id)) ids_.erase(id);
-        }
-        return items;
-    }
-    tStorageChanges unheard;
-    for (auto next = built.begin(); next != built.end();) {
-        const auto id = next++;
-        if (!ids_.contains(*id)) unheard.built.insert(built.extract(id));
-    }
+    // Before the first listing has been handed over, that listing brings them in.
+    if (!listed_) return items;
+    std::erase_if(unheard.built, [&](const ItemId& id) { return ids_.contains(id) || adding_.contains(id); });
     lock.unlock();
     if (!unheard.empty() && reporter_) reporter_->post(std::move(unheard));
     return items;
 }
 
-void tKnownItems::forget(std::span<const ItemId> removed) noexcept {
+tKnownItems::tListing::tListing(tKnownItems& known) : known_(known) {
+    const std::scoped_lock lock(known_.lock_);
+    began_ = ++known_.listingsBegun_;
+    known_.listings_.insert(began_);
+}
+
+tKnownItems::tListing::~tListing() {
+    const std::scoped_lock lock(known_.lock_);
+    known_.listings_.erase(known_.listings_.find(began_));
+    known_.prune();
+}
+
+void tKnownItems::tListing::deliver(std::vector<ItemId>& ids) {
+    // Made ready first, so that nothing fails once the framework counts as having them.
+    std::set<ItemId> given(ids.begin(), ids.end());
+    const std::scoped_lock lock(known_.lock_);
+    for (ItemId& id : ids) {
+        const auto went = known_.vanished_.find(id);
+        if (known_.adding_.contains(id) || (went != known_.vanished_.end() && went->second >= began_)) {
+            given.erase(id);
+            id.clear();
+        }
+    }
+    known_.ids_.merge(given);
+    known_.listed_ = true;
+}
+
+bool tKnownItems::decide(tAnnouncement& told) noexcept {
+    // Everything that the lock may keep is made ready first. Without it, the additions are left to a
+    // comparison, and a listing under way may show a vanished object once more; the removal is not held up
+    // for that.
+    std::map<ItemId, std::uint64_t> vanished;
+    std::set<ItemId> claimed;
+    bool whole = true;
+    try {
+        for (const ItemId& id : told.vanished) vanished.emplace(id, 0);
+        claimed.insert(told.added.begin(), told.added.end());
+    } catch (...) {
+        claimed.clear();
+        told.added.clear();
+        whole = false;
+    }
+    std::ranges::sort(told.removed);
+
+    const std::scoped_lock lock(lock_);
+    if (!listings_.empty()) {
+        for (auto& [id, when] : vanished) {
+            when = listingsBegun_;
+            if (const auto recorded = vanished_.find(id); recorded != vanished_.end()) recorded->second = when;
+        }
+        vanished_.merge(vanished);
+    }
+    std::erase_if(told.removed, [&](const ItemId& id) { return !ids_.contains(id); });
+    const auto isKnown = [&](const ItemId& id) {
+        return (ids_.contains(id) && !std::ranges::binary_search(told.removed, id)) || adding_.contains(id);
+    };
+    // What the framework has not been given has not changed for it. Should a listing have left it out, the
+    // cache builds it again, and it is announced then.
+    std::erase_if(told.changed, std::not_fn(isKnown));
+    std::ranges::sort(told.added);
+    const auto [first, last] = std::ranges::unique(told.added);
+    told.added.erase(first, last);
+    std::erase_if(told.added, isKnown);
+    std::erase_if(claimed, [&](const ItemId& id) { return !std::ranges::binary_search(told.added, id); });
+    adding_.merge(claimed);
+    return whole;
+}
+
+void tKnownItems::heardRemoved(std::span<const ItemId> removed) noexcept {
     const std::scoped_lock lock(lock_);
     for (const ItemId& id : removed) ids_.erase(id);
 }
 
-void tKnownItems::learn(std::set<ItemId>&& added) noexcept {
+void tKnownItems::heardAdded(std::span<const ItemId> added, bool heard) noexcept {
     const std::scoped_lock lock(lock_);
-    ids_.merge(added);
+    for (const ItemId& id : added) {
+        auto node = adding_.extract(id);
+        if (heard && !node.empty()) ids_.insert(std::move(node));
+    }
 }
 
 bool tKnownItems::contains(const ItemId& id) const noexcept {
@@ -67,7 +118,13 @@ std::vector<ItemId> tKnownItems::all() const {
 
 bool tKnownItems::wasLeftOut(const ItemId& id) const noexcept {
     const std::scoped_lock lock(lock_);
-    return listingBegun_ && !ids_.contains(id);
+    return listed_ && !ids_.contains(id);
+}
+
+void tKnownItems::prune() noexcept {
+    if (listings_.empty()) return vanished_.clear();
+    const std::uint64_t oldest = *listings_.begin();
+    std::erase_if(vanished_, [&](const auto& entry) { return entry.second < oldest; });
 }
 
 }  // namespace nQZMorwen100

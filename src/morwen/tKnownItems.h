@@ -1,7 +1,9 @@
-// The items that the framework has heard of and has not been told to forget. The cache cannot answer that:
+// The items that the framework has been given and has not been told to forget. The cache cannot answer that:
 // it lags behind the announcements, drops a deleted item at once, and is locked while it builds items.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <set>
 #include <span>
 #include <vector>
@@ -13,9 +15,17 @@ namespace nQZMorwen100 {
 
 class tChangeReporter;
 
-/// It stands between the cache and the real factory, and so sees each item that the cache builds. The first
-/// listing tells the framework of the items that it holds; an item built later is announced, through the
-/// reporter, unless the framework has heard of it already. It may be used from any thread.
+/// What an observation would tell the framework, before it is held against what the framework knows.
+struct tAnnouncement {
+    std::vector<expkit::ItemId> removed, added, changed;
+    /// Objects that went: a listing that began before they did must not show them.
+    std::vector<expkit::ItemId> vanished;
+};
+
+/// It stands between the cache and the real factory, and so sees each item that the cache builds. An item
+/// becomes known once a listing has returned it or its addition has been heard, and stops being known once its
+/// removal has been heard. An item built after the first listing is announced, through the reporter, unless
+/// the framework knows it already. It may be used from any thread.
 class tKnownItems final : public expkit::ItemFactory {
 public:
     explicit tKnownItems(expkit::ItemFactory& factory) : factory_(factory) {}
@@ -23,13 +33,33 @@ public:
     /// Until it is given one, items built after the first listing are not announced.
     void announceThrough(tChangeReporter& reporter) noexcept { reporter_ = &reporter; }
 
-    std::vector<expkit::ItemId> enumerateItemIds() override;
+    std::vector<expkit::ItemId> enumerateItemIds() override { return factory_.enumerateItemIds(); }
     expkit::BuiltItems createItems(const std::vector<expkit::ItemId>& ids) override;
 
-    /// For what has just been announced. Allocates nothing.
-    void forget(std::span<const expkit::ItemId> removed) noexcept;
-    void learn(std::set<expkit::ItemId>&& added) noexcept;
-    void add(std::span<const expkit::ItemId> ids) { learn({ids.begin(), ids.end()}); }
+    /// Whatever hands the framework items that it may not have: taken before the items are looked up, and
+    /// kept until they have been handed over.
+    class tListing {
+    public:
+        explicit tListing(tKnownItems& known);
+        ~tListing();
+        tListing(const tListing&) = delete;
+        tListing& operator=(const tListing&) = delete;
+
+        /// Empties each identifier that the framework must not be given now: its addition is being announced,
+        /// or its object went after the listing began. The others count as given from now on.
+        void deliver(std::vector<expkit::ItemId>& ids);
+
+    private:
+        tKnownItems& known_;
+        std::uint64_t began_;
+    };
+
+    /// Keeps of `told` only what may be announced now, and marks its additions as under way: a listing
+    /// leaves them out until `heardAdded`. Answers false if it had to drop additions for lack of memory.
+    [[nodiscard]] bool decide(tAnnouncement& told) noexcept;
+    /// After each list that `decide` kept: whether the framework has heard it. Allocates nothing.
+    void heardRemoved(std::span<const expkit::ItemId> removed) noexcept;
+    void heardAdded(std::span<const expkit::ItemId> added, bool heard) noexcept;
 
     bool contains(const expkit::ItemId& id) const noexcept;
     std::vector<expkit::ItemId> all() const;
@@ -38,13 +68,19 @@ public:
     bool wasLeftOut(const expkit::ItemId& id) const noexcept;
 
 private:
+    void prune() noexcept;
+
     expkit::ItemFactory& factory_;
     tChangeReporter* reporter_ = nullptr;
 
-    mutable nQZVOSK000::tFastMutex lock_;  ///< Guards the three below. A leaf.
+    mutable nQZVOSK000::tFastMutex lock_;  ///< Guards all below. A leaf.
     std::set<expkit::ItemId> ids_;
-    bool listingBegun_ = false;
-    bool listing_ = false;  ///< The first listing has not yet built its items.
+    std::set<expkit::ItemId> adding_;  ///< Decided as added, and not yet heard.
+    /// When each object went, counted in listings begun, while a listing that began earlier may still show it.
+    std::map<expkit::ItemId, std::uint64_t> vanished_;
+    std::multiset<std::uint64_t> listings_;  ///< When each listing under way began.
+    std::uint64_t listingsBegun_ = 0;
+    bool listed_ = false;  ///< A listing has been handed over.
 };
 
 }  // namespace nQZMorwen100

@@ -44,19 +44,24 @@ expkit::BuiltItems tStorage::createItems(const std::vector<ItemId>& ids) {
         // One object that cannot become an item must not cost the others theirs.
         tStatus2 status;
         tItemPtr item;
+        bool gone = false;
         try {
-            item = createItem(id, status);
+            item = createItem(id, status, gone);
         } catch (const expkit::HResultException&) {
             setStatus(status, nStatus::kInternalError);
         } catch (const nStatus::QuentaException& failure) {
             nStatus::mergeStatus2(failure.getStatus(), status);
         }
-        if (status.isNotFatal()) items.push_back(std::move(item));
+        if (status.isNotFatal()) {
+            items.push_back(std::move(item));
+        } else if (gone) {
+            built.gone.push_back(id);
+        }
     }
     return built;
 }
 
-tItemPtr tStorage::createItem(const ItemId& id, tStatus2& status) const {
+tItemPtr tStorage::createItem(const ItemId& id, tStatus2& status, bool& gone) const {
     const tSSGUID object = toStorageGuid(qz::cpx::wstringToGuid(id));
     tStorageClass storageClass{};
     tSSGUID productClass;
@@ -64,9 +69,9 @@ tItemPtr tStorage::createItem(const ItemId& id, tStatus2& status) const {
         const tReader reader(context_.session, status);
         storageClass = reader.getStorageClassForObject(object, status);
         productClass = reader.getClassIDForObject(object, status);
-        if (!nDeviceQueries::isServed(reader, object, tIgnoredStatus())) {
-            setStatus(status, nStatus::kObjectNotServed);
-        }
+        const nDeviceQueries::tStanding standing = nDeviceQueries::getStanding(reader, object);
+        gone = standing == nDeviceQueries::tStanding::kNotServed;
+        if (standing != nDeviceQueries::tStanding::kServed) setStatus(status, nStatus::kObjectNotServed);
     }
     if (status.isFatal()) return {};
 

@@ -2,9 +2,12 @@
 
 #include <bit>
 #include <cerrno>
+#include <atomic>
 #include <chrono>
 #include <mutex>
 
+#include "standin/qzzelku/CallFaults.h"
+#include "standin/win32/Clock.h"
 #include "standin/win32/LastError.h"
 
 using namespace standin::win32;
@@ -21,6 +24,9 @@ constexpr __time64_t kLastRunTimeSecond =
 /// Guards the C library's time zone. So does a lock inside that library, which the thread sanitizer cannot
 /// see.
 std::mutex zoneMutex;
+
+/// How far a test has moved the tick count on.
+std::atomic<std::uint64_t> clockMovedBy{0};
 
 bool isServed(__time64_t time) {
     return time >= 0 && time <= kLastRunTimeSecond;
@@ -42,6 +48,16 @@ FILETIME shifted(const FILETIME& time, Ticks offset) {
 }
 
 }  // namespace
+
+ULONGLONG GetTickCount64() {
+    standin::noteCall(__func__);
+    const auto sinceStart = duration_cast<milliseconds>(steady_clock::now().time_since_epoch());
+    return static_cast<ULONGLONG>(sinceStart.count()) + clockMovedBy;
+}
+
+void standin::win32::moveClockOn(DWORD milliseconds) noexcept {
+    clockMovedBy += milliseconds;
+}
 
 BOOL FileTimeToSystemTime(const FILETIME* time, SYSTEMTIME* calendar) {
     const Ticks ticks(std::bit_cast<std::int64_t>(*time));

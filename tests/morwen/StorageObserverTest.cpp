@@ -56,11 +56,14 @@ protected:
         return ids;
     }
 
-    /// The items that a request would find.
+    /// The items that a listing would find; the framework has them from then on.
     Names request() {
+        tKnownItems::tListing listing(known_);
         Names ids;
         cache_.update();
         cache_.getItemIds(ids);
+        listing.deliver(ids);
+        std::erase_if(ids, [](const ItemId& id) { return id.empty(); });
         return ids;
     }
 
@@ -139,22 +142,22 @@ TEST_F(StorageObserver, AnObjectThatIsBackIsRemovedAndThenAddedAfresh) {
     EXPECT_NE(cache_.getItem(rig::idOf("UsbDev")).operator->(), before.operator->());
 }
 
-TEST_F(StorageObserver, AnObjectThatCameAndWentIsOnlyRemoved) {
+TEST_F(StorageObserver, AnObjectThatCameAndWentIsNeverAnnounced) {
     rig::remove("IviDev");
     told();
     request();
     rig::add("New", kUsbDevice);
     served();
     rig::remove("New");
-    EXPECT_EQ(told(), std::string("removed New, ") + kBoardsChanged);
+    EXPECT_EQ(told(), kBoardsChanged);
     EXPECT_EQ(request(), served());
 }
 
-TEST_F(StorageObserver, AnItemThatWasBuiltBeforeItsAdditionIsSeenIsMarkedStale) {
+TEST_F(StorageObserver, AnItemThatWasListedBeforeItsAdditionIsSeenIsChangedAndMarkedStale) {
     rig::add("New", kUsbDevice);
     request();
     rig::unplug("New");
-    EXPECT_EQ(told(), "added New");
+    EXPECT_EQ(told(), "changed New");
     request();
     EXPECT_TRUE(cache_.getItem(rig::idOf("New"))->markStale());
 }
@@ -261,6 +264,8 @@ TEST_F(StorageObserver, AnEventThatCannotBeReadIsMadeUpForByLookingAtEveryItem) 
 
 TEST_F(StorageObserver, NeitherTheEventsNorTheirTaskWaitForAnUpdateOfTheCache) {
     expkit::test::Gate building;
+    request();
+    cache_.itemAdded(rig::idOf("Dev2"));
     factory_.beforeCreating = [&] { building.pass(); };
     std::jthread requesting([this] { cache_.update(); });
     building.awaitArrival();

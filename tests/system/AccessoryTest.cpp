@@ -58,6 +58,7 @@ TEST_F(Accessory, PublishesItsStorageObjectAndItsOwnValues) {
 
 TEST_F(Accessory, FollowsTheStorageAndReadsAValueOfAnotherTypeAsNone) {
     startLab();
+    expert().itemIds().orThrow();
     read("Dev1Acc0");
     rig::edit("Dev1Acc0", R"({"present": false, "invalidState": 77, "attributes":
         {"accessoryProduct": "QZ-Clamp", "switchedOn": {"f64": 1}, "gains": {"u32": 3}}})");

@@ -42,6 +42,7 @@ TEST_F(BoardLink, OnlyAPxiBoardHasAChassisAndASlot) {
 
 TEST_F(BoardLink, OnlyASimulatedBoardMovesToAnotherChassisOrSlot) {
     startLab();
+    expert().itemIds().orThrow();
     EXPECT_THAT(validate("PxiDev", {{kParentName, L"PXI2"}}), Answers(QVSYS_E_VALIDATION_VALUE));
     EXPECT_THAT(validate("PxiDev", {{kSlot, 7}}), Answers(QVSYS_E_VALIDATION_VALUE));
     EXPECT_THAT(expectRefused("SimPxi", {{kSlot, 2}}, QVSYS_E_VALIDATION_VALUE), HasSubstr(L"-200109"));
@@ -107,6 +108,7 @@ TEST_F(BoardLink, ABoardMovesBetweenCablesAndACableGoesWithItsLastBoard) {
 TEST_F(BoardLink, AChangedCableIsAnnouncedAsAChangeOfItsBoards) {
     // The rescan would announce a board that is no item as removed.
     startLab(R"({"objects": {"IviDev": null}})");
+    expert().itemIds().orThrow();
     // A dynamic read would send a notification of its own.
     ASSERT_EQ(expert().properties(id("Dev2")).orThrow().get<std::wstring>(kCable), id("Cable1"));
     rig::setAttribute("Cable1", 9543, R"(["Dev1"])");

@@ -15,6 +15,7 @@ using CarrierLink = LinkTest;
 TEST_F(CarrierLink, ACarrierMovesToAnotherDeviceAndIsStoredByItsName) {
     for (const auto& [name, stored] : {std::pair{"Qub1", "qub"}, std::pair{"Adapter1", "adapter"}}) {
         startLab();
+        expert().itemIds().orThrow();
         const Bag request{{kParentName, id("OldDev")}, {kSlot, 1}};
         EXPECT_THAT(validate(name, request).value, ElementsAre(kParentName, kSlot));
         EXPECT_THAT(write(name, request), Answers(S_OK));

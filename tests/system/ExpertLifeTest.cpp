@@ -22,7 +22,7 @@ namespace host {
 namespace {
 
 using standin::CallFault, standin::CallHook;
-using testing::ElementsAre, testing::HasSubstr, testing::StartsWith;
+using testing::ElementsAre, testing::HasSubstr, testing::IsEmpty, testing::StartsWith;
 namespace rig = standin::rig;
 
 constexpr std::uint32_t kName = 0x101F000;
@@ -188,13 +188,16 @@ TEST_F(ExpertLife, AStartThatFailsWaitsForTheObservationThatItHasSetGoing) {
         }
     });
     start();
-    EXPECT_THAT(sink().take(), ElementsAre(Notification{Change::kChanged, {id("UsbDev")}}));
+    // It never listed its items, so the framework hears of none.
+    EXPECT_TRUE(observed);
+    EXPECT_THAT(sink().take(), IsEmpty());
     stop();
 }
 #endif
 
 TEST_F(ExpertLife, AChangeBehindItsBackReachesTheSinkAndTheNextRequest) {
     startLab();
+    itemIds();
     const ItemId device = id("UsbDev");
     EXPECT_EQ(expert().properties(device).orThrow().get<std::wstring>(kName), L"UsbDev");
 

@@ -190,8 +190,10 @@ TEST_F(Recovery, AnItemThatCouldNotBeBuiltComesInByItselfAsAnAddition) {
     std::ranges::set_difference(servedIds(), listed, std::back_inserter(missing));
     ASSERT_EQ(missing.size(), 1U);
 
-    EXPECT_EQ(itemIds(), servedIds());
+    // A request that lists nothing builds it, and the framework hears of it.
+    expert().properties(listed.front());
     ASSERT_TRUE(hears(Change::kAdded, missing.front()));
+    EXPECT_EQ(itemIds(), servedIds());
     EXPECT_EQ(count(settle(), Change::kChanged, missing.front()), 0);
 }
 
@@ -293,11 +295,13 @@ TEST_F(Recovery, ANotificationThatCannotBeBuiltIsDeliveredLaterInOrderAndOnce) {
         // The worker may fail the allocation at any time from now on.
         const TestWork ownWork;
         ASSERT_TRUE(sink().waitFor(Change::kRemoved, removed));
-        EXPECT_EQ(itemIds(), servedIds());
+        // A request that lists nothing, so that the framework can have the new item only by hearing of it.
+        expert().properties(id("UsbDev"));
         ASSERT_TRUE(sink().waitFor(Change::kAdded, added));
     }
     EXPECT_TRUE(fault.fired());
     fault.disarm();
+    EXPECT_EQ(itemIds(), servedIds());
 
     Notifications heard = settle();
     std::erase_if(heard, [](const Notification& told) { return told.change == Change::kChanged; });
@@ -331,6 +335,7 @@ TEST_F(Recovery, ACreationWhoseObjectIsStoredSucceedsAndIsAnnounced) {
 TEST_F(Recovery, ABoardThatCannotSayWhetherItTakesACableIsReportedWhenACableChanges) {
     startRig(labWith({"Dev2", "Cable1"},
                      R"({"objects": {"Cable1": {"attributes": {"cableDevices": ["Dev2"]}}}})"));
+    itemIds();
     const ItemId board = id("Dev2");
     ASSERT_EQ(expert().properties(board).orThrow().get<std::wstring>(kCable), id("Cable1"));
     {

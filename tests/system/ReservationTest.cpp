@@ -141,6 +141,7 @@ TEST_F(Reservation, AnActionOnTheDeviceShowsWhetherItCanBeReached) {
 
 TEST_F(Reservation, AnActionOnADeviceThatHasGoneLeavesItsStateUnknown) {
     startLab();
+    expert().itemIds().orThrow();
     const ItemId chassis = id("NetChassis");
     ASSERT_THAT(asked("NetChassis"), FieldsAre(1, 1, 7000U));
     ASSERT_TRUE(sink().waitFor(Change::kChanged, chassis));

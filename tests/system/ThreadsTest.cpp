@@ -279,6 +279,7 @@ private:
 // still waits at the item's lock. The second must refresh the item itself, or wait for the first to.
 TEST_F(Threads, AReadAfterAChangeGetsItWhileAnotherReadWaitsToRefresh) {
     startLab();
+    expert().itemIds().orThrow();
     const ItemId device = id("UsbDev");
     HeldRefresh refreshing(expert(), device);
     sink().take();
@@ -352,6 +353,7 @@ TEST_F(Threads, NothingIsLostWhileTheItemInUseComesAndGoes) {
 
 TEST_F(Threads, AnItemThatIsRemovedDuringACallLastsUntilThatEnds) {
     startLab();
+    expert().itemIds().orThrow();
     const ItemId device = id("UsbDev");
     expert().beginFirmware(device).orThrow();
     const standin::CallHook removal("selfTest", [&] {
@@ -394,6 +396,7 @@ TEST_F(Threads, StartingAndStoppingReturnsWithEventsInFlight) {
         expert().setSink(&sink());
         ASSERT_THAT(expert().initialize(), Answers(S_OK));
         if (late) continue;
+        expert().itemIds().orThrow();
 
         if (round % 3 == 0) {
             EXPECT_TRUE(sink().waitFor(Change::kChanged, id("Dev2")));

@@ -49,10 +49,9 @@ void ItemCache::applyTaken() {
         if (const auto found = items_.find(id); found != items_.end()) found->second->markStale();
     }
     if (taken_.added.empty()) return;
-    for (const SharedPtr<Item>& item : factory_.createItems(taken_.added).items) {
-        items_.try_emplace(item->getName(), item);
-    }
-    noteUnbuilt(std::exchange(taken_.added, {}));
+    const BuiltItems built = factory_.createItems(taken_.added);
+    for (const SharedPtr<Item>& item : built.items) items_.try_emplace(item->getName(), item);
+    noteUnbuilt(std::exchange(taken_.added, {}), built.gone);
 }
 
 /// Keeps every item whose object is still listed, for the framework may hold sessions and handles of it, and
@@ -76,11 +75,12 @@ void ItemCache::retryUnbuilt() {
     unbuilt_.clear();
 }
 
-void ItemCache::noteUnbuilt(const std::vector<ItemId>& asked) noexcept {
+void ItemCache::noteUnbuilt(const std::vector<ItemId>& asked, const std::vector<ItemId>& gone) noexcept {
     try {
         for (const ItemId& id : asked) {
-            if (!items_.contains(id) && std::ranges::find(unbuilt_, id) == unbuilt_.end())
-                unbuilt_.push_back(id);
+            // An object that has gone has nothing to try again, whatever order its reports came in.
+            if (items_.contains(id) || std::ranges::count(gone, id) != 0) continue;
+            if (std::ranges::find(unbuilt_, id) == unbuilt_.end()) unbuilt_.push_back(id);
         }
     } catch (const std::bad_alloc&) {
         // Only a listing can find them now.

@@ -49,7 +49,7 @@ private:
     void applyTaken();
     std::vector<ItemId> enumerateNew();
     void retryUnbuilt();
-    void noteUnbuilt(const std::vector<ItemId>& asked) noexcept;
+    void noteUnbuilt(const std::vector<ItemId>& asked, const std::vector<ItemId>& gone) noexcept;
 
     ItemFactory& factory_;
 

@@ -59,10 +59,14 @@ std::vector<SharedPtr<Item>> ItemCacheExpert::currentItems() {
     return cache_.getAllItems();
 }
 
-void ItemCacheExpert::getAllItemProperties(std::vector<BagPtr>& bags) {
+void ItemCacheExpert::getAllItemProperties(std::vector<BagPtr>& bags, std::vector<ItemId>* names) {
     const std::vector<SharedPtr<Item>> items = currentItems();
     bags.reserve(bags.size() + items.size());
-    for (const SharedPtr<Item>& item : items) bags.push_back(freshProperties(*item));
+    if (names) names->reserve(names->size() + items.size());
+    for (const SharedPtr<Item>& item : items) {
+        bags.push_back(freshProperties(*item));
+        if (names) names->push_back(item->getName());
+    }
 }
 
 BagPtr ItemCacheExpert::getItemProperties(const ItemId& name) {

@@ -18,7 +18,8 @@ public:
     ItemCacheExpert(ItemCacheInterface& cache, NotificationHandler& handler, TaskQueue& queue) noexcept
         : cache_(cache), handler_(handler), queue_(queue) {}
 
-    void getAllItemProperties(std::vector<BagPtr>& bags);
+    /// With `names`, also the name of each bag's item, in the same order.
+    void getAllItemProperties(std::vector<BagPtr>& bags, std::vector<ItemId>* names = nullptr);
     BagPtr getItemProperties(const ItemId& name);
 
     /// Refreshes the whole item, then reads the dynamic properties among `tags` again and reports the item as

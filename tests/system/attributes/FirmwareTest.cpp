@@ -141,6 +141,7 @@ TEST_F(Firmware, ABeginThatFailsKeepsTheCurrentSessionAndNoOther) {
 
 TEST_F(Firmware, OpenSessionsAreClosedWhenTheirItemGoes) {
     startLab();
+    expert().itemIds().orThrow();
     const ItemId removed = device();
     begin();
     begin();

@@ -18,6 +18,7 @@ using BOOL = std::int32_t;
 using UINT = std::uint32_t;
 using LONG = std::int32_t;
 using ULONG = std::uint32_t;
+using ULONGLONG = std::uint64_t;
 using ULONG_PTR = std::uintptr_t;
 using SIZE_T = std::size_t;
 using LPSTR = char*;

@@ -22,6 +22,9 @@ struct SYSTEMTIME {
     WORD wMilliseconds;
 };
 
+/// Milliseconds since the system started. A test may move it on; see standin/win32/Clock.h.
+SYSTEM_API ULONGLONG GetTickCount64();
+
 SYSTEM_API BOOL FileTimeToSystemTime(const FILETIME* time, SYSTEMTIME* calendar);
 
 /// Applies the offset from UTC that holds now, whatever the date that it converts.
