@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -23,6 +26,7 @@
 #include "standin/qzqtafu/ChangeFeed.h"
 #include "standin/qzzelku/AllocationFaults.h"
 #include "standin/qzzelku/TestWork.h"
+#include "standin/win32/Clock.h"
 #include "tests/system/SystemTest.h"
 
 namespace host {
@@ -75,13 +79,14 @@ private:
 };
 
 /// Hands each notification to the fixture's sink as work of the test, which a fault spares, and then runs
-/// `afterwards` on the module's thread.
+/// `afterwards` on the module's thread. `before` runs on that thread before the sink hears it.
 class Relay final : public standin::com::Object<IqvSysNotificationHandler> {
 public:
-    Relay(Sink& sink, std::function<void(Change)> afterwards)
-        : sink_(sink), afterwards_(std::move(afterwards)) {}
+    Relay(Sink& sink, std::function<void(Change)> afterwards, std::function<void(Change)> before = {})
+        : sink_(sink), afterwards_(std::move(afterwards)), before_(std::move(before)) {}
 
     HRESULT STDMETHODCALLTYPE Notify(void* context, ULONG kind, IqvSysEnumStringList* names) override {
+        if (before_) before_(Change{kind});
         {
             const TestWork ownWork;
             sink_.Notify(context, kind, names);
@@ -92,7 +97,7 @@ public:
 
 private:
     Sink& sink_;
-    std::function<void(Change)> afterwards_;
+    std::function<void(Change)> afterwards_, before_;
 };
 
 /// Hears each event of the storage just before the module does, for it subscribes first.
@@ -125,8 +130,8 @@ protected:
     }
 
     /// Sends the notifications through a relay from now on.
-    void relayThrough(std::function<void(Change)> afterwards) {
-        const auto relay = standin::com::make<Relay>(sink(), std::move(afterwards));
+    void relayThrough(std::function<void(Change)> afterwards, std::function<void(Change)> before = {}) {
+        const auto relay = standin::com::make<Relay>(sink(), std::move(afterwards), std::move(before));
         standin::com::check(expert().setSink(relay.get()).code, "SetNotificationHandler");
     }
 
@@ -146,6 +151,36 @@ protected:
             return notification.change == change && std::ranges::count(notification.items, item) != 0;
         });
     }
+};
+
+/// Runs `action` on the nth call of this name that the test's own thread makes.
+CallHook onTester(const char* call, std::size_t nth, std::function<void()> action) {
+    const auto calls = std::make_shared<std::atomic<std::size_t>>(0);
+    return CallHook(call, [action = std::move(action), calls, nth, tester = GetCurrentThreadId()] {
+        if (GetCurrentThreadId() == tester && ++*calls == nth) action();
+    });
+}
+
+/// Holds every observation at its start until `release`, or until it goes.
+class HeldWorkers {
+public:
+    HeldWorkers()
+        : hold_("getSession", [released = released_.get_future().share(), tester = GetCurrentThreadId()] {
+              if (GetCurrentThreadId() != tester) released.wait();
+          }) {}
+    ~HeldWorkers() { release(); }
+
+    HeldWorkers(const HeldWorkers&) = delete;
+    HeldWorkers& operator=(const HeldWorkers&) = delete;
+
+    void release() {
+        if (!std::exchange(done_, true)) released_.set_value();
+    }
+
+private:
+    std::promise<void> released_;
+    bool done_ = false;
+    CallHook hold_;
 };
 
 /// Runs `action` on the first call of this name that a thread of the module makes.
@@ -374,6 +409,226 @@ TEST_F(Recovery, AChangeThatAnItemCouldNotAnnounceIsAnnouncedAtTheNextRequest) {
     itemIds();
     EXPECT_TRUE(hears(Change::kChanged, chassis));
 }
+
+constexpr std::uint32_t kItemId = 0x101D000;
+
+/// The rig's name of each object that it serves.
+std::map<ItemId, std::string> servedNames() {
+    std::map<ItemId, std::string> names;
+    for (const rig::Identity& object : rig::servedObjects()) names[object.id] = object.name;
+    return names;
+}
+
+TEST_F(Recovery, AnEventWhileTheFirstListingBuildsIsJudgedByWhatTheListingReturns) {
+    // The listing builds in the order of the identifiers, so the first is built first and the second next.
+    const struct {
+        const char* what;
+        bool firstFails;  ///< Whether the build of the first item fails.
+        std::function<void(rig::Batch&, const std::string& first, const std::string& second)> change;
+        Change unheard;  ///< Of the item that the change is about, which the listing does not return.
+        bool second;     ///< Whether that item is the second.
+    } cases[] = {
+        {"a modification of an item whose build fails", true,
+         [](rig::Batch& batch, const std::string& first, const std::string&) { batch.rename(first, "Moved"); },
+         Change::kChanged, false},
+        {"a removal of an item not yet built", false,
+         [](rig::Batch& batch, const std::string&, const std::string& second) { batch.remove(second); },
+         Change::kRemoved, true},
+    };
+    for (const auto& [what, firstFails, change, unheard, second] : cases) {
+        SCOPED_TRACE(what);
+        sink().take();
+        startRig(labWith({"Dev2", "UsbDev", "Onboard"}));
+        const std::map<ItemId, std::string> names = servedNames();
+        const ItemId item = std::next(names.begin(), second ? 1 : 0)->first;
+        std::optional<CallFault> fault;
+        if (firstFails) fault.emplace(CallFault::Plan{.call = "getClassIDForObject"});
+        std::vector<ItemId> listed;
+        {
+            // Its first reader lists the objects, the second builds the first item.
+            const CallHook building = onTester("openReader", 2, [&] {
+                rig::Batch batch;
+                change(batch, names.begin()->second, std::next(names.begin())->second);
+                batch.add("Early", R"({"product": "Wren-21", "present": false})").commit();
+                EXPECT_TRUE(hears(Change::kAdded, id("Early")));
+            });
+            listed = itemIds();
+        }
+        EXPECT_THAT(listed, Not(Contains(item)));
+        EXPECT_TRUE(!fault || fault->fired());
+        fault.reset();
+        // A request that lists nothing brings in what was served and could not be built.
+        expert().properties(id("Early"));
+        const Notifications heard = settle();
+        EXPECT_EQ(count(heard, unheard, item), 0);
+        EXPECT_EQ(count(heard, Change::kAdded, item), firstFails ? 1 : 0);
+        EXPECT_EQ(itemIds(), servedIds());
+        stop();
+    }
+}
+
+TEST_F(Recovery, AListingShowsNoObjectThatWentWhileItRan) {
+    startRig(labWith({"Dev2", "UsbDev"}));
+    itemIds();
+    const std::map<ItemId, std::string> names = servedNames();
+    const auto& [gone, goneName] = *names.begin();
+    const std::string& stale = std::next(names.begin())->second;
+    rig::unplug(stale);
+    ASSERT_TRUE(hears(Change::kChanged, id(stale)));
+
+    std::vector<Bag> bags;
+    {
+        // The listing has all its items, and refreshes the stale one, which comes second.
+        const CallHook refreshing = onTester("openReader", 1, [&] {
+            rig::remove(goneName);
+            EXPECT_TRUE(hears(Change::kRemoved, gone));
+        });
+        bags = expert().allProperties().orThrow();
+    }
+    std::vector<ItemId> shown;
+    for (const Bag& bag : bags) shown.push_back(bag.get<std::wstring>(kItemId));
+    EXPECT_THAT(shown, ElementsAre(id(stale)));
+    EXPECT_EQ(count(settle(), Change::kRemoved, gone), 1);
+    EXPECT_EQ(itemIds(), servedIds());
+}
+
+TEST_F(Recovery, AListingLeavesOutAnItemWhoseAdditionIsBeingHeard) {
+    startLab();
+    itemIds();
+    std::promise<void> heard;
+    std::promise<std::vector<ItemId>> listedMeanwhile;
+    std::atomic<bool> held = false;
+    relayThrough({}, [&](Change change) {
+        if (change != Change::kAdded || held.exchange(true)) return;
+        heard.set_value();
+        const TestWork ownWork;
+        listedMeanwhile.set_value(itemIds());
+    });
+    rig::add("Newcomer", R"({"product": "Finch-8"})");
+    const ItemId added = id("Newcomer");
+    ASSERT_TRUE(hears(Change::kAdded, added));
+    EXPECT_THAT(listedMeanwhile.get_future().get(), Not(Contains(added)));
+    EXPECT_THAT(itemIds(), Contains(added));
+    EXPECT_EQ(count(settle(), Change::kAdded, added), 1);
+}
+
+TEST_F(Recovery, WhatAListingHasReturnedIsNeitherAddedAgainNorLeftWhenItGoes) {
+    // The first listing shows an object whose event is on its way; or a later one shows an item that the
+    // first could not build, and whose object then goes.
+    for (const bool firstFails : {false, true}) {
+        SCOPED_TRACE(firstFails ? "built by a later listing, then gone" : "listed before its event");
+        sink().take();
+        startRig(labWith({"Dev2", "UsbDev"}));
+        ItemId item;
+        std::vector<ItemId> listed;
+        if (firstFails) {
+            {
+                const CallFault fault({.call = "getClassIDForObject"});
+                listed = itemIds();
+            }
+            item = servedIds().front();
+            ASSERT_THAT(listed, Not(Contains(item)));
+        }
+        HeldWorkers workers;
+        if (!firstFails) {
+            rig::add("Newcomer", R"({"product": "Finch-8"})");
+            rig::waitForEvents();
+            item = id("Newcomer");
+        }
+        ASSERT_THAT(itemIds(), Contains(item));
+        if (firstFails) {
+            rig::remove(servedNames().at(item));
+            rig::waitForEvents();
+        }
+        workers.release();
+        const Notifications heard = settle();
+        EXPECT_EQ(count(heard, Change::kAdded, item), 0);
+        EXPECT_EQ(count(heard, Change::kRemoved, item), firstFails ? 1 : 0);
+        stop();
+    }
+}
+
+TEST_F(Recovery, AnObjectThatCameAndWentIsNotBuiltAgain) {
+    startRig(labWith({"Dev2"}));
+    itemIds();
+    {
+        HeldWorkers workers;
+        rig::add("Visitor", R"({"product": "Wren-21"})");
+        rig::remove("Visitor");
+        rig::waitForEvents();
+    }
+    settle();
+    itemIds();
+    const CallHook builds("getClassIDForObject");
+    for (int request = 0; request < 3; ++request) itemIds();
+    EXPECT_EQ(builds.count(), 0U);
+}
+
+#ifndef _WIN32
+/// Counts the looks that the module's threads take at the storage, each in a session of its own.
+class Looks {
+public:
+    std::size_t count() {
+        const std::scoped_lock lock(mutex_);
+        return ended_;
+    }
+
+    /// Returns once no look that has begun is under way.
+    void awaitLull() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return ended_ == begun_; });
+    }
+
+    /// Returns once that many have ended.
+    void awaitCount(std::size_t looks) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return ended_ >= looks; });
+    }
+
+private:
+    CallHook counter(const char* call, std::size_t Looks::*counted) {
+        return CallHook(call, [this, counted, tester = GetCurrentThreadId()] {
+            if (GetCurrentThreadId() == tester) return;
+            const std::scoped_lock lock(mutex_);
+            ++(this->*counted);
+            changed_.notify_all();
+        });
+    }
+
+    std::mutex mutex_;  ///< Guards the counts.
+    std::condition_variable changed_;
+    std::size_t begun_ = 0, ended_ = 0;
+    CallHook begin_ = counter("getSession", &Looks::begun_);
+    CallHook end_ = counter("releaseSession", &Looks::ended_);
+};
+
+TEST_F(Recovery, AnObjectThatStaysUnreadableIsLookedAtAboutOncePerSecond) {
+    constexpr DWORD kMoreThanASecond = 1100;
+    constexpr int kRequests = 20;
+    startRig(labWith({"Dev2", "UsbDev"}));
+    itemIds();
+    const ItemId device = id("UsbDev"), other = id("Dev2");
+    Looks looks;
+    {
+        const CallFault unreadable({.call = "getStorageClassForObject", .always = true});
+        rig::unplug("UsbDev");
+        rig::waitForEvents();
+        looks.awaitCount(1);
+        // The next request looks again at once, for the fault may have passed. Then it waits a while.
+        for (int request = 0; request < kRequests; ++request) {
+            expert().properties(other);
+            looks.awaitLull();
+        }
+        EXPECT_EQ(looks.count(), 2U);
+        standin::win32::moveClockOn(kMoreThanASecond);
+        expert().properties(other);
+        looks.awaitCount(3);
+    }
+    standin::win32::moveClockOn(kMoreThanASecond);
+    expert().properties(other);
+    EXPECT_TRUE(hears(Change::kChanged, device));
+}
+#endif
 
 }  // namespace
 }  // namespace host
