@@ -548,18 +548,17 @@ TEST_F(Recovery, WhatAListingHasReturnedIsNeitherAddedAgainNorLeftWhenItGoes) {
     }
 }
 
-TEST_F(Recovery, AnObjectThatCameAndWentIsNotBuiltAgain) {
+TEST_F(Recovery, AnObjectThatCameAndWentBetweenTwoRequestsIsNotBuiltAgain) {
     startRig(labWith({"Dev2"}));
     itemIds();
-    {
-        HeldWorkers workers;
-        rig::add("Visitor", R"({"product": "Wren-21"})");
-        rig::remove("Visitor");
-        rig::waitForEvents();
-    }
-    settle();
+    rig::add("Visitor", R"({"product": "Wren-21"})");
+    const ItemId visitor = id("Visitor");
+    ASSERT_TRUE(hears(Change::kAdded, visitor));
+    rig::remove("Visitor");
+    ASSERT_TRUE(hears(Change::kRemoved, visitor));
+    // The cache hears of the addition and the removal only now.
     itemIds();
-    const CallHook builds("getClassIDForObject");
+    const CallHook builds("getStorageClassForObject");
     for (int request = 0; request < 3; ++request) itemIds();
     EXPECT_EQ(builds.count(), 0U);
 }
