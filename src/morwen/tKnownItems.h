@@ -2,10 +2,12 @@
 // it lags behind the announcements, drops a deleted item at once, and is locked while it builds items.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <set>
 #include <span>
+#include <thread>
 #include <vector>
 
 #include "expkit/cache/ItemFactory.h"
@@ -45,8 +47,11 @@ public:
         tListing(const tListing&) = delete;
         tListing& operator=(const tListing&) = delete;
 
-        /// Empties each identifier that the framework must not be given now: its addition is being announced,
-        /// or its object went after the listing began. The others count as given from now on.
+        /// Empties each identifier whose object went after the listing began. The others count as given from
+        /// now on. While additions are being announced on another thread, it waits until the framework has
+        /// heard them, so that it neither hears of an item again that it has been given, nor is given a list
+        /// without one that it has heard of. On the announcing thread, as from a sink that calls back, the
+        /// item is handed over at once and counts as known.
         void deliver(std::vector<expkit::ItemId>& ids);
 
     private:
@@ -54,8 +59,8 @@ public:
         std::uint64_t began_;
     };
 
-    /// Keeps of `told` only what may be announced now, and marks its additions as under way: a listing
-    /// leaves them out until `heardAdded`. Answers false if it had to drop additions for lack of memory.
+    /// Keeps of `told` only what may be announced now, and marks its additions as under way until
+    /// `heardAdded`. Answers false if it had to drop additions for lack of memory.
     [[nodiscard]] bool decide(tAnnouncement& told) noexcept;
     /// After each list that `decide` kept: whether the framework has heard it. Allocates nothing.
     void heardRemoved(std::span<const expkit::ItemId> removed) noexcept;
@@ -74,6 +79,8 @@ private:
     tChangeReporter* reporter_ = nullptr;
 
     mutable nQZVOSK000::tFastMutex lock_;  ///< Guards all below. A leaf.
+    std::condition_variable_any announced_;  ///< Signalled once `adding_` has been settled.
+    std::thread::id announcer_;
     std::set<expkit::ItemId> ids_;
     std::set<expkit::ItemId> adding_;  ///< Decided as added, and not yet heard.
     /// When each object went, counted in listings begun, while a listing that began earlier may still show it.

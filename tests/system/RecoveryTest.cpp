@@ -492,23 +492,21 @@ TEST_F(Recovery, AListingShowsNoObjectThatWentWhileItRan) {
     EXPECT_EQ(itemIds(), servedIds());
 }
 
-TEST_F(Recovery, AListingLeavesOutAnItemWhoseAdditionIsBeingHeard) {
+TEST_F(Recovery, AListingWhileAnAdditionIsBeingHeardShowsTheItemWhichIsHeardOfOnce) {
     startLab();
     itemIds();
-    std::promise<void> heard;
     std::promise<std::vector<ItemId>> listedMeanwhile;
     std::atomic<bool> held = false;
+    // The framework lists its items on another thread just before it hears of the addition.
     relayThrough({}, [&](Change change) {
         if (change != Change::kAdded || held.exchange(true)) return;
-        heard.set_value();
         const TestWork ownWork;
         listedMeanwhile.set_value(itemIds());
     });
     rig::add("Newcomer", R"({"product": "Finch-8"})");
     const ItemId added = id("Newcomer");
     ASSERT_TRUE(hears(Change::kAdded, added));
-    EXPECT_THAT(listedMeanwhile.get_future().get(), Not(Contains(added)));
-    EXPECT_THAT(itemIds(), Contains(added));
+    EXPECT_THAT(listedMeanwhile.get_future().get(), Contains(added));
     EXPECT_EQ(count(settle(), Change::kAdded, added), 1);
 }
 

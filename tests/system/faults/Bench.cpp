@@ -102,7 +102,7 @@ void Bench::letSettle() {
     releaseEvents();
     releaseWorkers();
     rig::waitForEvents();
-    expert_.itemIds();
+    listed();
 }
 
 void Bench::settle() {
@@ -114,8 +114,17 @@ void Bench::settle() {
         throw std::runtime_error("the expert has stopped reporting changes");
 }
 
+Answer<std::vector<ItemId>> Bench::listed() const {
+    std::ranges::move(sink_->take(), std::back_inserter(heard_));
+    const std::size_t before = heard_.size();
+    Answer<std::vector<ItemId>> answer = expert_.itemIds();
+    std::ranges::move(sink_->take(), std::back_inserter(heard_));
+    if (answer.succeeded()) listings_.push_back({before, heard_.size(), answer.value});
+    return answer;
+}
+
 std::vector<ItemId> Bench::itemIds() const {
-    std::vector<ItemId> ids = expert_.itemIds().orThrow();
+    std::vector<ItemId> ids = listed().orThrow();
     std::erase_if(ids, [&](const ItemId& id) { return std::ranges::count(markers_, id) != 0; });
     return ids;
 }

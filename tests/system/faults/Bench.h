@@ -53,6 +53,15 @@ public:
     bool comesToHear(Change change, const ItemId& item);
     /// Everything heard so far, oldest first.
     const Notifications& heard();
+    /// What a listing that the bench made returned, with the number of notifications heard before it began
+    /// and by the time it had returned.
+    struct Listing {
+        std::size_t began, ended;
+        std::vector<ItemId> items;
+    };
+    /// Lists the items as the framework does, and notes what it was given.
+    Answer<std::vector<ItemId>> listed() const;
+    const std::vector<Listing>& listings() const noexcept { return listings_; }
 
     /// Releases everything, and lets the module finish by itself: the storage sends what it holds, and one
     /// more request follows.
@@ -71,9 +80,11 @@ public:
 private:
     std::vector<ItemId> itemIds() const;
 
+
     const Expert& expert_;
     const standin::com::Ptr<Sink> sink_ = standin::com::make<Sink>();
-    Notifications heard_;
+    mutable Notifications heard_;
+    mutable std::vector<Listing> listings_;
     EventGate eventGate_;
     Gate workerGate_;
     std::optional<standin::CallHook> workerHook_;

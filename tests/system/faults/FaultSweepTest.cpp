@@ -20,6 +20,8 @@ using Allowances = std::vector<Allowance>;
 const Expert& startAndList(Bench& bench) {
     standin::com::check(bench.start().code, "Initialize");
     bench.expert().allProperties().orThrow();
+    // Noted, so that the check of what the framework hears knows what it was given.
+    bench.listed().orThrow();
     return bench.expert();
 }
 
@@ -33,7 +35,7 @@ Action startUp(Bench& bench) {
     return [&]() -> Outcome {
         const auto serves = [&] {
             const TestWork ownWork;
-            return bench.expert().itemIds().code == S_OK;
+            return bench.listed().code == S_OK;
         };
         if (serves() && !kStartsWithout.contains(bench.site())) return {{S_OK}};
         bench.expert().uninitialize();
@@ -63,7 +65,7 @@ std::vector<Scenario> lifeScenarios() {
 Scenario building(const std::string& name, const Names& objects) {
     const auto prepare = [](Bench& bench) -> Action {
         bench.start();
-        return [&]() -> Outcome { return {bench.expert().itemIds()}; };
+        return [&]() -> Outcome { return {bench.listed()}; };
     };
     return {"Build" + name, objects, prepare, {kCapabilitiesAreFixed, kComposedNamesFallBack}};
 }

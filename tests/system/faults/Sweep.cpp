@@ -77,7 +77,6 @@ struct Told {
 /// What a run comes to when nothing fails.
 struct Reference {
     Items atStart;
-    std::set<ItemId> listed;  ///< What the framework has heard of before the action.
     std::string rigBefore;
     std::string rigAfter;
     std::vector<std::string> journal;
@@ -118,7 +117,6 @@ private:
             for (const rig::Identity& object : rig::servedObjects()) ids[object.name] = object.id;
         };
         learnIds();
-        for (const auto& [name, values] : reference_.atStart) reference_.listed.insert(ids.at(narrow(name)));
 
         Bench bench(expert_);
         const Action action = scenario_.prepare(bench);
@@ -227,56 +225,132 @@ private:
                 std::ranges::count(reference_.announcements, std::pair(told.change, told.item)) != 0;
             if (!expected) continue;
             const ItemId item = rig::contains(told.object) ? rig::idOf(told.object) : told.item;
+            // A listing may have handed the framework a new item before its addition could be told.
+            if (told.change == Change::kAdded && wasListed(bench, item)) continue;
             if (!bench.comesToHear(told.change, item)) return lapse(Lapse::kUnannounced);
         }
     }
 
-    /// Plays what the framework has heard since `from` against what it knew, from the first listing to the
-    /// items served at the end. An item is added only while the framework does not know it, and removed or
-    /// changed only while it does. An addition or removal is heard once if it happened, and otherwise never.
-    /// A "changed" asks the framework to read an item again: it is heard for each item that changed, and of
-    /// no other, except in a comparison, which follows a missed event or a notification that could not be
-    /// delivered. What an observation has to put off, such as a board that may take a changed cable, is
-    /// looked at again, so an item that changed may be heard of twice. That cannot tell which items have
-    /// changed, so it names every item that the framework knows and has not just heard of as added. From
-    /// `settledAt` on, the items are read anew, and a read that finds other values than the item had says so
-    /// with a "changed" of its own.
+    /// Plays what the framework has heard, and the listings that handed it items, against what it knew, from
+    /// the start to the items served at the end, and counts what it heard since `from`. An item is added only while the framework
+    /// does not know it, and removed or changed only while it does. An addition or removal is heard once if it
+    /// happened, and otherwise never. A "changed" asks the framework to read an item again: it is heard for
+    /// each item that changed, and of no other, except in a comparison, which follows a missed event or a
+    /// notification that could not be delivered. What an observation has to put off, such as a board that may
+    /// take a changed cable, is looked at again, so an item that changed may be heard of twice. A comparison
+    /// cannot tell which items have changed, so it names every item that the framework knows and has not just
+    /// heard of as added; it is made once, so requests after everything has settled bring none, and no
+    /// addition or removal either.
+    /// From `settledAt` on, the items are read anew, and a read that finds other values than the item had
+    /// says so with a "changed" of its own.
     void checkAnnouncements(Bench& bench, std::size_t from, std::size_t settledAt) {
-        if (reference_.announcements.empty()) return;
-        std::set<ItemId> known = reference_.listed;
+        // What a read may still have to say comes first, and then what the next request looks at again.
+        bench.settle();
+        bench.listed();
+        bench.settle();
+        const std::size_t quietFrom = bench.heard().size();
+        bench.listed();
+        bench.settle();
+
+        std::set<ItemId> known, removed;
         std::set<ItemId> justAdded;
+        // An item that the framework has asked for by name, such as one that it has just created, may say
+        // that it changed before a listing or an addition has handed it over; one that has been removed may
+        // not.
+        const std::vector<ItemId> serving = bench.expert().itemIds().orThrow();
+        const auto isServed = [&](const ItemId& id) { return std::ranges::count(serving, id) != 0; };
+        const auto mayRead = [&](const ItemId& id) { return isServed(id) && !removed.contains(id); };
         std::map<std::pair<Change, ItemId>, std::size_t> times;
         bool wrong = false;
         const Notifications& heard = bench.heard();
-        for (auto next = heard.begin() + static_cast<std::ptrdiff_t>(from); next != heard.end(); ++next) {
-            const std::set<ItemId> items(next->items.begin(), next->items.end());
+        // What is heard while a listing runs may come before or after it. The listing waits for additions
+        // that are being told, and leaves out what is told as removed meanwhile.
+        const auto take = [&](const Bench::Listing& made) {
+            for (const ItemId& item : made.items) {
+                const bool goneMeanwhile =
+                    std::any_of(heard.begin() + static_cast<std::ptrdiff_t>(made.began),
+                                heard.begin() + static_cast<std::ptrdiff_t>(made.ended), [&](const Notification& n) {
+                                    return n.change == Change::kRemoved && std::ranges::count(n.items, item) != 0;
+                                });
+                if (!goneMeanwhile) known.insert(item);
+            }
+        };
+        auto listing = bench.listings().begin();
+        for (std::size_t at = 0; at < heard.size(); ++at) {
+            for (; listing != bench.listings().end() && listing->ended <= at; ++listing) take(*listing);
+            const Notification& next = heard[at];
+            const std::set<ItemId> items(next.items.begin(), next.items.end());
             const bool isComparison =
-                next->change == Change::kChanged && std::ranges::all_of(known, [&](const ItemId& id) {
+                next.change == Change::kChanged && std::ranges::all_of(known, [&](const ItemId& id) {
                     return items.contains(id) || justAdded.contains(id);
                 });
-            for (const ItemId& item : next->items) {
-                switch (next->change) {
-                case Change::kAdded: wrong = wrong || !known.insert(item).second; break;
-                case Change::kRemoved: wrong = wrong || known.erase(item) == 0; break;
-                case Change::kChanged: wrong = wrong || !known.contains(item); break;
+            for (const ItemId& item : next.items) {
+                switch (next.change) {
+                case Change::kAdded:
+                    wrong = wrong || !known.insert(item).second;
+                    removed.erase(item);
+                    break;
+                case Change::kRemoved:
+                    wrong = wrong || known.erase(item) == 0;
+                    removed.insert(item);
+                    break;
+                case Change::kChanged: wrong = wrong || (!known.contains(item) && !mayRead(item)); break;
                 }
-                const bool isRead = next->change == Change::kChanged &&
-                                    next >= heard.begin() + static_cast<std::ptrdiff_t>(settledAt);
-                if (!isComparison && !isRead) ++times[{next->change, item}];
+                // A look that was put off may still come, but no comparison, addition or removal.
+                const bool isNews = next.change != Change::kChanged || (isComparison && known.size() > 1);
+                wrong = wrong || (at >= quietFrom && isNews && !bench.isMarker(item));
+                const bool isRead = next.change == Change::kChanged && at >= settledAt;
+                if (!isComparison && !isRead && at >= from) ++times[{next.change, item}];
             }
-            justAdded = next->change == Change::kAdded ? items : std::set<ItemId>();
+            justAdded = next.change == Change::kAdded ? items : std::set<ItemId>();
         }
+        for (; listing != bench.listings().end(); ++listing) take(*listing);
+
+        const Expected expected = expectedAnnouncements();
         for (const auto& [told, count] : times) {
-            const bool expected = std::ranges::count(reference_.announcements, told) != 0;
-            const bool once = count == 1 || (told.first == Change::kChanged && expected);
-            wrong = wrong || !once || (!expected && !bench.isMarker(told.second));
+            const bool isExpected = expected.may.contains(told);
+            // An item that a listing left out comes in by itself.
+            const bool cameIn = told.first == Change::kAdded && isServed(told.second);
+            // Only the events say which items change; elsewhere an item that a fault left wrong says so itself.
+            const bool mayChange = told.first == Change::kChanged && reference_.announcements.empty();
+            const bool once = count == 1 || (told.first == Change::kChanged && (isExpected || mayChange));
+            wrong = wrong || !once || (!isExpected && !cameIn && !mayChange && !bench.isMarker(told.second));
         }
-        for (const auto& [change, item] : reference_.announcements) {
-            wrong = wrong || (change != Change::kChanged && !times.contains({change, item}));
+        for (const auto& told : expected.must) {
+            const bool given = told.first == Change::kAdded && wasListed(bench, told.second);
+            wrong = wrong || !(times.contains(told) || given);
         }
         const std::vector<ItemId> served = bench.expert().itemIds().orThrow();
         wrong = wrong || !std::ranges::equal(known, served);
         if (wrong) lapse(Lapse::kMisannounced, heardText(heard));
+    }
+
+    static bool wasListed(const Bench& bench, const ItemId& item) {
+        return std::ranges::any_of(bench.listings(),
+                                   [&](const auto& made) { return std::ranges::count(made.items, item) != 0; });
+    }
+
+    struct Expected {
+        std::set<std::pair<Change, ItemId>> may;   ///< Each may be heard.
+        std::set<std::pair<Change, ItemId>> must;  ///< Additions and removals that happened here too.
+    };
+
+    /// What the run without a fault told, and what the scenario expects, with objects by their names: an
+    /// addition is due if the object is there, a removal if it is not.
+    Expected expectedAnnouncements() const {
+        Expected expected;
+        for (const auto& [change, item] : reference_.announcements) {
+            expected.may.emplace(change, item);
+            if (change != Change::kChanged) expected.must.emplace(change, item);
+        }
+        for (const Told& told : reference_.told) {
+            const bool isThere = !told.object.empty() && rig::contains(told.object);
+            const std::pair<Change, ItemId> heard(told.change, isThere ? rig::idOf(told.object) : told.item);
+            expected.may.insert(heard);
+            const bool happened = told.change == Change::kAdded ? isThere : !isThere;
+            if (told.change != Change::kChanged && happened) expected.must.insert(heard);
+        }
+        return expected;
     }
 
     /// Items go by the names of their objects where the rig still has them.
