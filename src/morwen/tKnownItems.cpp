@@ -40,10 +40,7 @@ tKnownItems::tListing::~tListing() {
 void tKnownItems::tListing::deliver(std::vector<ItemId>& ids) {
     // Made ready first, so that nothing fails once the framework counts as having them.
     std::set<ItemId> given(ids.begin(), ids.end());
-    std::unique_lock lock(known_.lock_);
-    known_.announced_.wait(lock, [this] {
-        return known_.adding_.empty() || known_.announcer_ == std::this_thread::get_id();
-    });
+    const std::scoped_lock lock(known_.lock_);
     for (ItemId& id : ids) {
         const auto went = known_.vanished_.find(id);
         if (went != known_.vanished_.end() && went->second >= began_) {
@@ -76,7 +73,8 @@ bool tKnownItems::decide(tAnnouncement& told) noexcept {
     if (!listings_.empty()) {
         for (auto& [id, when] : vanished) {
             when = listingsBegun_;
-            if (const auto recorded = vanished_.find(id); recorded != vanished_.end()) recorded->second = when;
+            if (const auto recorded = vanished_.find(id); recorded != vanished_.end())
+                recorded->second = when;
         }
         vanished_.merge(vanished);
     }
@@ -93,7 +91,6 @@ bool tKnownItems::decide(tAnnouncement& told) noexcept {
     std::erase_if(told.added, isKnown);
     std::erase_if(claimed, [&](const ItemId& id) { return !std::ranges::binary_search(told.added, id); });
     adding_.merge(claimed);
-    announcer_ = std::this_thread::get_id();
     return whole;
 }
 
@@ -103,16 +100,12 @@ void tKnownItems::heardRemoved(std::span<const ItemId> removed) noexcept {
 }
 
 void tKnownItems::heardAdded(std::span<const ItemId> added, bool heard) noexcept {
-    {
-        const std::scoped_lock lock(lock_);
-        // One that a sink's listing has handed over meanwhile is known already, whether or not it was heard.
-        for (const ItemId& id : added) {
-            auto node = adding_.extract(id);
-            if (heard && !node.empty()) ids_.insert(std::move(node));
-        }
-        announcer_ = {};
+    const std::scoped_lock lock(lock_);
+    // One that a listing has handed over meanwhile is known already, whether or not it was heard.
+    for (const ItemId& id : added) {
+        auto node = adding_.extract(id);
+        if (heard && !node.empty()) ids_.insert(std::move(node));
     }
-    announced_.notify_all();
 }
 
 bool tKnownItems::contains(const ItemId& id) const noexcept {

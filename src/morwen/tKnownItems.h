@@ -2,12 +2,10 @@
 // it lags behind the announcements, drops a deleted item at once, and is locked while it builds items.
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <set>
 #include <span>
-#include <thread>
 #include <vector>
 
 #include "expkit/cache/ItemFactory.h"
@@ -25,9 +23,9 @@ struct tAnnouncement {
 };
 
 /// It stands between the cache and the real factory, and so sees each item that the cache builds. An item
-/// becomes known once a listing has returned it or its addition has been heard, and stops being known once its
-/// removal has been heard. An item built after the first listing is announced, through the reporter, unless
-/// the framework knows it already. It may be used from any thread.
+/// becomes known once a listing has returned it or its addition has been heard, and stops being known once
+/// its removal has been heard. An item built after the first listing is announced, through the reporter,
+/// unless the framework knows it already. It may be used from any thread.
 class tKnownItems final : public expkit::ItemFactory {
 public:
     explicit tKnownItems(expkit::ItemFactory& factory) : factory_(factory) {}
@@ -48,10 +46,9 @@ public:
         tListing& operator=(const tListing&) = delete;
 
         /// Empties each identifier whose object went after the listing began. The others count as given from
-        /// now on. While additions are being announced on another thread, it waits until the framework has
-        /// heard them, so that it neither hears of an item again that it has been given, nor is given a list
-        /// without one that it has heard of. On the announcing thread, as from a sink that calls back, the
-        /// item is handed over at once and counts as known.
+        /// now on. An item whose addition is being announced is handed over too: the framework may have heard
+        /// of it already, and must not lose it. The listing cannot wait for that announcement, which may wait
+        /// for the framework's call.
         void deliver(std::vector<expkit::ItemId>& ids);
 
     private:
@@ -79,11 +76,10 @@ private:
     tChangeReporter* reporter_ = nullptr;
 
     mutable nQZVOSK000::tFastMutex lock_;  ///< Guards all below. A leaf.
-    std::condition_variable_any announced_;  ///< Signalled once `adding_` has been settled.
-    std::thread::id announcer_;
     std::set<expkit::ItemId> ids_;
     std::set<expkit::ItemId> adding_;  ///< Decided as added, and not yet heard.
-    /// When each object went, counted in listings begun, while a listing that began earlier may still show it.
+    /// When each object went, counted in listings begun, while a listing that began earlier may still show
+    /// it.
     std::map<expkit::ItemId, std::uint64_t> vanished_;
     std::multiset<std::uint64_t> listings_;  ///< When each listing under way began.
     std::uint64_t listingsBegun_ = 0;

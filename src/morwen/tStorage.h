@@ -31,7 +31,8 @@ public:
     ItemId createNewItem(const PropertyBagHandle& bag, std::wstring& message) const;
 
 private:
-    /// Whatever it answers counts only if `status` holds no error. `gone` when the object is no longer served.
+    /// Whatever it answers counts only if `status` holds no error. `gone` when the object is no longer
+    /// served.
     expkit::SharedPtr<expkit::Item> createItem(const ItemId& id, tStatus2& status, bool& gone) const;
     ItemId serve(const tNewItemRequest& request) const;
 

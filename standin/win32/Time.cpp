@@ -1,8 +1,8 @@
 #include <windows.h>
 
+#include <atomic>
 #include <bit>
 #include <cerrno>
-#include <atomic>
 #include <chrono>
 #include <mutex>
 

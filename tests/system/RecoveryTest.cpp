@@ -429,7 +429,9 @@ TEST_F(Recovery, AnEventWhileTheFirstListingBuildsIsJudgedByWhatTheListingReturn
         bool second;     ///< Whether that item is the second.
     } cases[] = {
         {"a modification of an item whose build fails", true,
-         [](rig::Batch& batch, const std::string& first, const std::string&) { batch.rename(first, "Moved"); },
+         [](rig::Batch& batch, const std::string& first, const std::string&) {
+             batch.rename(first, "Moved");
+         },
          Change::kChanged, false},
         {"a removal of an item not yet built", false,
          [](rig::Batch& batch, const std::string&, const std::string& second) { batch.remove(second); },

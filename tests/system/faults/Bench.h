@@ -80,7 +80,6 @@ public:
 private:
     std::vector<ItemId> itemIds() const;
 
-
     const Expert& expert_;
     const standin::com::Ptr<Sink> sink_ = standin::com::make<Sink>();
     mutable Notifications heard_;

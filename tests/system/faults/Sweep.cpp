@@ -232,17 +232,16 @@ private:
     }
 
     /// Plays what the framework has heard, and the listings that handed it items, against what it knew, from
-    /// the start to the items served at the end, and counts what it heard since `from`. An item is added only while the framework
-    /// does not know it, and removed or changed only while it does. An addition or removal is heard once if it
-    /// happened, and otherwise never. A "changed" asks the framework to read an item again: it is heard for
-    /// each item that changed, and of no other, except in a comparison, which follows a missed event or a
-    /// notification that could not be delivered. What an observation has to put off, such as a board that may
-    /// take a changed cable, is looked at again, so an item that changed may be heard of twice. A comparison
-    /// cannot tell which items have changed, so it names every item that the framework knows and has not just
-    /// heard of as added; it is made once, so requests after everything has settled bring none, and no
-    /// addition or removal either.
-    /// From `settledAt` on, the items are read anew, and a read that finds other values than the item had
-    /// says so with a "changed" of its own.
+    /// the start to the items served at the end, and counts what it heard since `from`. An item is added only
+    /// while the framework does not know it, and removed or changed only while it does. An addition or
+    /// removal is heard once if it happened, and otherwise never. A "changed" asks the framework to read an
+    /// item again: it is heard for each item that changed, and of no other, except in a comparison, which
+    /// follows a missed event or a notification that could not be delivered. What an observation has to put
+    /// off, such as a board that may take a changed cable, is looked at again, so an item that changed may be
+    /// heard of twice. A comparison cannot tell which items have changed, so it names every item that the
+    /// framework knows and has not just heard of as added; it is made once, so requests after everything has
+    /// settled bring none, and no addition or removal either. From `settledAt` on, the items are read anew,
+    /// and a read that finds other values than the item had says so with a "changed" of its own.
     void checkAnnouncements(Bench& bench, std::size_t from, std::size_t settledAt) {
         // What a read may still have to say comes first, and then what the next request looks at again.
         bench.settle();
@@ -253,6 +252,9 @@ private:
         bench.settle();
 
         std::set<ItemId> known, removed;
+        // A listing hands over an item whose addition is being told, for the framework may have heard of it
+        // already; when it has not, it hears of it next.
+        std::map<ItemId, std::size_t> listedAt;
         std::set<ItemId> justAdded;
         // An item that the framework has asked for by name, such as one that it has just created, may say
         // that it changed before a listing or an addition has handed it over; one that has been removed may
@@ -267,12 +269,12 @@ private:
         // that are being told, and leaves out what is told as removed meanwhile.
         const auto take = [&](const Bench::Listing& made) {
             for (const ItemId& item : made.items) {
-                const bool goneMeanwhile =
-                    std::any_of(heard.begin() + static_cast<std::ptrdiff_t>(made.began),
-                                heard.begin() + static_cast<std::ptrdiff_t>(made.ended), [&](const Notification& n) {
-                                    return n.change == Change::kRemoved && std::ranges::count(n.items, item) != 0;
-                                });
-                if (!goneMeanwhile) known.insert(item);
+                const bool goneMeanwhile = std::any_of(
+                    heard.begin() + static_cast<std::ptrdiff_t>(made.began),
+                    heard.begin() + static_cast<std::ptrdiff_t>(made.ended), [&](const Notification& n) {
+                        return n.change == Change::kRemoved && std::ranges::count(n.items, item) != 0;
+                    });
+                if (!goneMeanwhile && known.insert(item).second) listedAt[item] = made.ended;
             }
         };
         auto listing = bench.listings().begin();
@@ -287,7 +289,7 @@ private:
             for (const ItemId& item : next.items) {
                 switch (next.change) {
                 case Change::kAdded:
-                    wrong = wrong || !known.insert(item).second;
+                    wrong = wrong || (!known.insert(item).second && listedAt[item] != at);
                     removed.erase(item);
                     break;
                 case Change::kRemoved:
@@ -311,7 +313,8 @@ private:
             const bool isExpected = expected.may.contains(told);
             // An item that a listing left out comes in by itself.
             const bool cameIn = told.first == Change::kAdded && isServed(told.second);
-            // Only the events say which items change; elsewhere an item that a fault left wrong says so itself.
+            // Only the events say which items change; elsewhere an item that a fault left wrong says so
+            // itself.
             const bool mayChange = told.first == Change::kChanged && reference_.announcements.empty();
             const bool once = count == 1 || (told.first == Change::kChanged && (isExpected || mayChange));
             wrong = wrong || !once || (!isExpected && !cameIn && !mayChange && !bench.isMarker(told.second));
@@ -326,8 +329,8 @@ private:
     }
 
     static bool wasListed(const Bench& bench, const ItemId& item) {
-        return std::ranges::any_of(bench.listings(),
-                                   [&](const auto& made) { return std::ranges::count(made.items, item) != 0; });
+        return std::ranges::any_of(
+            bench.listings(), [&](const auto& made) { return std::ranges::count(made.items, item) != 0; });
     }
 
     struct Expected {
