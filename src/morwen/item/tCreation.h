@@ -43,7 +43,7 @@ public:
         tStatus2 status;
         Item item(sandboxContext_, object, productClass, status);
         nStatus::tStatusHolder::checkAndThrow(status);
-        configure(item);
+        configure(item, object);
     }
 
     /// `sources` is the new object, followed by those that came with it. A creation answers the object's
@@ -52,7 +52,7 @@ public:
     ItemId finish(const std::vector<tSSGUID>& sources);
 
 private:
-    void configure(expkit::Item& item) const;
+    void configure(expkit::Item& item, const tSSGUID& object) const;
 
     /// The request, with each stored object that it names by GUID named by the GUID of its copy, as the
     /// temporary item in the sandbox needs.
