@@ -101,7 +101,6 @@ inline const Allowance kRemoteBagsGoOneByOne{{kDoneYetFailed},
 inline const Allowance kReleaseComesFirst{
     {kPartlyDone},
     {"openWriter", "getName", "appendDependentObjects", "getChildren", "deleteObject", "save"}};
-inline const Allowance kReleaseMayFail{{kNotAsAsked}, {"unreserveNetworkDevice"}};
 
 /// A new object is stored, which cannot be undone, before its item is built and read for the answer. The
 /// creation then succeeds without the new item's properties, and the framework learns of it when it is

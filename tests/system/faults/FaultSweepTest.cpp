@@ -166,7 +166,7 @@ std::vector<Scenario> actionScenarios() {
         acting("DeleteWithChildren", {"SimChassis", "SimChassisMod1"}, remove(0)),
         acting("DeleteWithDependents", {"Logger", "OvenTemp"}, remove(1)),
         acting("DeleteAccessory", {"SimPxiAcc0"}, remove(0)),
-        acting("DeleteNetworkDevice", {"NetChassis"}, remove(0), {kReleaseComesFirst, kReleaseMayFail}),
+        acting("DeleteNetworkDevice", {"NetChassis"}, remove(0), {kReleaseComesFirst}),
         acting("WriteFirmware", {"UsbDev"}, inSession([](auto& expert, auto& item, auto& session) {
                    return expert.writeFirmware(item, session, L"image.bin", {1, 2, 3});
                }),

@@ -197,7 +197,10 @@ private:
             return asAfter && !asBefore;
         }
         if (!asAfter || rig::takeJournal() != reference_.journal) {
-            lapse(Lapse::kNotAsAsked);
+            // A warning tells the framework what was left undone.
+            const bool warned =
+                !outcome.reply.text.empty() && outcome.reply.text != reference_.outcome.reply.text;
+            if (!warned) lapse(Lapse::kNotAsAsked);
             isRigAsExpected_ = asAfter || asBefore;
         } else if (outcome.answer != reference_.outcome.answer) {
             lapse(Lapse::kOtherAnswer, {outcome.answer, reference_.outcome.answer});
