@@ -250,14 +250,19 @@ Scenario creating(const std::string& name, const std::string& product, Names obj
             request.set(tag("ProductClass"), std::bit_cast<GUID>(rig::classOf(product)));
         return [&expert, request] {
             const Reply validation = expert.validateCreate(request);
-            return validation.succeeded() ? withBag(expert.create(request)) : Outcome{validation};
+            if (!validation.succeeded()) return Outcome{validation};
+            const Answer<Bag> created = expert.create(request);
+            // A framework reads the bag that a success promises.
+            EXPECT_TRUE(created.value || !created.succeeded()) << "a creation succeeded without a bag";
+            return withBag(created);
         };
     };
     objects.push_back(product);
     return {"Create" + name,
             objects,
             prepare,
-            {kAnswerMayLackTheNewItem, kCapabilitiesAreFixed, kUnreadStoredValueIsDefault},
+            {kAnswerMayOnlyNameTheNewItem, kNewItemNeedsMemoryToBeNamed, kCapabilitiesAreFixed,
+             kUnreadStoredValueIsDefault},
             true};
 }
 
