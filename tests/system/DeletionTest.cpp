@@ -81,12 +81,30 @@ TEST_F(Deletion, ABoardLeavesItsCableWhateverCaseItIsListedIn) {
 
 TEST_F(Deletion, ANetworkDeviceIsReleasedFirstAndGoesEvenIfThatFails) {
     startLab();
-    EXPECT_THAT(expert().remove(id("NetChassis")), Answers(S_OK));
+    const Reply released = expert().remove(id("NetChassis"));
+    EXPECT_THAT(released, Answers(S_OK));
+    EXPECT_THAT(released.text, IsEmpty());
     EXPECT_THAT(rig::takeJournal(), ElementsAre("NetChassis unreserveNetworkDevice 3000"));
 
-    EXPECT_THAT(expert().remove(id("OldNet")), Answers(S_OK));
+    // Another host holds this one.
+    const Reply refused = expert().remove(id("OldNet"));
+    EXPECT_THAT(refused, Answers(S_OK));
+    EXPECT_THAT(refused.text, HasSubstr(L"(-201420)"));
     EXPECT_THAT(rig::takeJournal(), IsEmpty());
     EXPECT_FALSE(rig::contains("OldNet"));
+}
+
+TEST_F(Deletion, ADeviceThatStaysReservedHereIsDeletedWithAWarningThatSaysWhy) {
+    startLab();
+    Reply deleted;
+    {
+        const CallFault unreachable({.call = "unreserveNetworkDevice", .status = -201003});
+        deleted = expert().remove(id("NetChassis"));
+    }
+    EXPECT_THAT(deleted, Answers(S_OK));
+    EXPECT_THAT(deleted.text, HasSubstr(L"The device cannot be reached. (-201003)"));
+    EXPECT_FALSE(rig::contains("NetChassis"));
+    EXPECT_THAT(rig::takeJournal(), IsEmpty());
 }
 
 TEST_F(Deletion, AFailureAtAnyStepDeletesNothing) {

@@ -33,6 +33,7 @@ using testing::Contains, testing::ElementsAre, testing::Not;
 namespace rig = standin::rig;
 
 constexpr std::uint32_t kProductClass = 0x2001000, kIsSimulated = 0x1009000, kName = 0x101F000;
+constexpr std::uint32_t kObjectGuid = 0x1022000, kItemId = 0x101D000, kProductName = 0x1006000;
 constexpr std::uint32_t kPoweredSensorCount = 0x203D000, kCable = 0x1043000, kCableDevices = 9543;
 
 /// The lab's products with only these of its objects, and `patch` merged in.
@@ -305,27 +306,59 @@ TEST_F(Recovery, ANotificationThatCannotBeBuiltIsDeliveredLaterInOrderAndOnce) {
         heard, ElementsAre(Notification{Change::kRemoved, {removed}}, Notification{Change::kAdded, {added}}));
 }
 
-TEST_F(Recovery, ACreationWhoseObjectIsStoredSucceedsAndIsAnnounced) {
-    // After the object is stored, it is not found again, or its item is not built.
-    for (const char* call : {"getObjectGUIDFromName", "getClassIDForObject"}) {
+/// Creates an item named "Made", with `afterStoring` armed once the object is on its way into the storage.
+Answer<Bag> createUnder(const Expert& expert, const CallFault::Plan& afterStoring) {
+    std::optional<CallFault> fault;
+    Answer<Bag> created;
+    {
+        const CallHook stored("synchronize", [&] { fault.emplace(afterStoring); });
+        const Bag request{{kProductClass, std::bit_cast<GUID>(rig::classOf("Wren-21"))},
+                          {kIsSimulated, true},
+                          {kName, L"Made"}};
+        created = expert.create(request);
+    }
+    EXPECT_TRUE(fault && fault->fired());
+    return created;
+}
+
+TEST_F(Recovery, ACreationWhoseObjectIsStoredAnswersWithABagAndIsAnnounced) {
+    // After the object is stored, it is not found again at once, or its item is not built. Until it is, the
+    // bag names the item.
+    const auto isWhole = [](const Bag& bag) { return bag.has(kProductName); };
+    const auto namesTheItem = [](const Bag& bag) {
+        return bag.values() == Properties{{kObjectGuid, std::bit_cast<GUID>(rig::guidOf("Made"))},
+                                          {kItemId, id("Made")},
+                                          {kName, L"Made"},
+                                          {kProductClass, std::bit_cast<GUID>(rig::classOf("Wren-21"))}};
+    };
+    const struct {
+        const char* call;
+        std::function<bool(const Bag&)> isAsExpected;
+    } cases[] = {{"getObjectGUIDFromName", isWhole}, {"getClassIDForObject", namesTheItem}};
+    for (const auto& [call, isAsExpected] : cases) {
         SCOPED_TRACE(call);
         sink().take();
         startLab();
         itemIds();
-        std::optional<CallFault> fault;
         {
-            const CallHook stored("synchronize", [&] { fault.emplace(CallFault::Plan{.call = call}); });
-            const Bag request{{kProductClass, std::bit_cast<GUID>(rig::classOf("Wren-21"))},
-                              {kIsSimulated, true},
-                              {kName, L"Made"}};
-            EXPECT_THAT(expert().create(request), Answers(S_OK));
+            const Answer<Bag> created = createUnder(expert(), {.call = call});
+            EXPECT_THAT(created, Answers(S_OK));
+            EXPECT_TRUE(created.value && isAsExpected(created.value));
         }
-        ASSERT_TRUE(fault && fault->fired());
-        fault.reset();
         EXPECT_TRUE(hears(Change::kAdded, id("Made")));
         EXPECT_THAT(itemIds(), Contains(id("Made")));
+        EXPECT_TRUE(isWhole(expert().read(id("Made"))));
         stop();
     }
+}
+
+TEST_F(Recovery, ACreationWhoseObjectIsStoredButNeverFoundAgainFailsAndIsAnnounced) {
+    startLab();
+    itemIds();
+    EXPECT_FALSE(createUnder(expert(), {.call = "getObjectGUIDFromName", .always = true}).succeeded());
+    ASSERT_TRUE(rig::contains("Made"));
+    EXPECT_TRUE(hears(Change::kAdded, id("Made")));
+    EXPECT_THAT(itemIds(), Contains(id("Made")));
 }
 
 TEST_F(Recovery, ABoardThatCannotSayWhetherItTakesACableIsReportedWhenACableChanges) {

@@ -1,6 +1,7 @@
 #include "morwen/attributes/tObjectAttributes.h"
 
 #include <mutex>
+#include <new>
 #include <utility>
 
 #include "morwen/attributes/Deletion.h"
@@ -44,6 +45,15 @@ constexpr std::int32_t kLoadTimeoutMs = 60000;
 constexpr std::int32_t kQueryTimeoutMs = 5000;
 
 constexpr std::int32_t kEmptyProductText = -1;
+
+/// For a failure that does not undo what has been done. Without memory for the text, the answer goes
+/// without it.
+void wordAsWarning(const tExpertStringResources& strings, const tStatus2& status, std::wstring& message) {
+    try {
+        message = strings.statusToText(status);
+    } catch (const std::bad_alloc&) {
+    }
+}
 
 bool isNetworkDevice(const tItemSubject& subject, bool simulated) {
     const bool remoteCapable = nDeviceQueries::isBackingStoreType(subject.context.session);
@@ -165,8 +175,9 @@ void tObjectAttributes::deleteObject(std::int32_t mode, bool& hadChildren, std::
     hadChildren = false;
     const tDeleteMode deleteMode = toDeleteMode(mode);
     const bool deletes = deleteMode != tDeleteMode::kCheckOnly;
+    tStatus2 release;
     if (deletes && isNetworkDevice_) {
-        nQZWXJ100::unreserveNetworkDevice({}, subject_.object, getNetworkConfigTimeout(), tIgnoredStatus());
+        nQZWXJ100::unreserveNetworkDevice({}, subject_.object, getNetworkConfigTimeout(), release);
     }
     checked(subject_.context.strings, &message, [&](tStatus2& status) {
         tWriter writer(subject_.context.session, status);
@@ -174,6 +185,9 @@ void tObjectAttributes::deleteObject(std::int32_t mode, bool& hadChildren, std::
         hadChildren = deletes && !writer.getChildren(subject_.object, status).empty();
         finishDeletion(writer, subject_.object, deleteMode, status);
     });
+    // The deletion stands. A device that could not be released may still be held by this host, with no item
+    // left to release it, so the answer says so as it would a warning; and as the first, it is the one told.
+    if (release.code != 0) wordAsWarning(*subject_.context.strings, release, message);
 }
 
 bool tObjectAttributes::refreshNetworkState(std::int32_t outcome) {

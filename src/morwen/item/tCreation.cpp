@@ -46,6 +46,17 @@ struct tLastingName {
     std::wstring name;
 };
 
+/// The object has been stored, so the creation has succeeded: an object that cannot be found at once is
+/// looked for once more, and only if that fails too does the creation answer a failure.
+tSSGUID findStored(iStorageSession* session, const tLastingName& name) {
+    try {
+        return name.find(openReader(session));
+    } catch (const nStatus::QuentaException&) {
+    } catch (const std::bad_alloc&) {
+    }
+    return name.find(openReader(session));
+}
+
 /// What a validation may apply. The other writable properties reach a device, another system or the real
 /// storage, whatever the session.
 bool isAppliedInTheSandbox(std::uint32_t tag) {
@@ -188,24 +199,18 @@ PropertyBagHandle tCreation::inSandbox(const PropertyBagHandle& bag) const {
     return mapped;
 }
 
-ItemId tCreation::finish(const std::vector<tSSGUID>& sources) {
+tNewItem tCreation::finish(const std::vector<tSSGUID>& sources, const tSSGUID& productClass) {
     if (request_.purpose == tPurpose::kValidate) {
         tStatus2 reason;
         checked([&](tStatus2& status) { sandbox_.isInIllegalStateForSource(sources, reason, status); });
         nStatus::tStatusHolder::checkAndThrow(reason, context_.strings, &request_.message);
         return {};
     }
-    const tLastingName name(openReader(sandboxContext_.session), sources.front());
+    tLastingName name(openReader(sandboxContext_.session), sources.front());
     checked(context_.strings, &request_.message,
             [&](tStatus2& status) { sandbox_.synchronize(sources, status); });
-    // The object is stored, so the creation has succeeded. If it cannot be found again now, the framework
-    // learns of it when it is announced.
-    try {
-        return toItemId(name.find(openReader(context_.session)));
-    } catch (const nStatus::QuentaException&) {
-    } catch (const std::bad_alloc&) {
-    }
-    return {};
+    const tSSGUID stored = findStored(context_.session, name);
+    return {stored, std::move(name.name), productClass};
 }
 
 }  // namespace nQZMorwen100

@@ -27,6 +27,7 @@ struct Allowance {
     std::set<Lapse> lapses;
     std::set<std::string_view> sites;
     std::set<std::uint32_t> tags = {};  ///< If there are any, only these values may be wrong.
+    std::set<std::uint32_t> kept = {};  ///< If there are any, values may only be missing, and none of these.
 };
 
 namespace allowance {
@@ -101,16 +102,18 @@ inline const Allowance kRemoteBagsGoOneByOne{{kDoneYetFailed},
 inline const Allowance kReleaseComesFirst{
     {kPartlyDone},
     {"openWriter", "getName", "appendDependentObjects", "getChildren", "deleteObject", "save"}};
-inline const Allowance kReleaseMayFail{{kNotAsAsked}, {"unreserveNetworkDevice"}};
 
-/// A new object is stored, which cannot be undone, before its item is built and read for the answer. The
-/// creation then succeeds without the new item's properties, and the framework learns of it when it is
-/// announced.
-inline const Allowance kAnswerMayLackTheNewItem{
+/// A new object is stored, which cannot be undone, before its item is built and read for the answer. If the
+/// item cannot be had, the answer names it, and the framework learns the rest when it is announced.
+inline const Allowance kAnswerMayOnlyNameTheNewItem{
     {kOtherAnswer},
-    {kAllocation, "InitializeCriticalSectionEx", "openReader", "getObjectGUIDFromName",
-     "getStorageClassForObject", "getClassIDForObject", "isIVISimulated", "getHostURL", "getBackingStoreType",
-     "getClassI32Attribute", "isVAMOChassis"}};
+    {kAllocation, "InitializeCriticalSectionEx", "openReader", "getStorageClassForObject",
+     "getClassIDForObject", "isIVISimulated", "getHostURL", "getBackingStoreType", "getClassI32Attribute",
+     "isVAMOChassis"},
+    {},
+    {tag("ObjectGuid"), tag("ItemId"), tag("Name"), tag("ProductClass")}};
+/// Without memory even that cannot be made, and the stored object is announced all the same.
+inline const Allowance kNewItemNeedsMemoryToBeNamed{{kDoneYetFailed}, {kAllocation}};
 
 }  // namespace allowance
 }  // namespace host

@@ -166,7 +166,7 @@ std::vector<Scenario> actionScenarios() {
         acting("DeleteWithChildren", {"SimChassis", "SimChassisMod1"}, remove(0)),
         acting("DeleteWithDependents", {"Logger", "OvenTemp"}, remove(1)),
         acting("DeleteAccessory", {"SimPxiAcc0"}, remove(0)),
-        acting("DeleteNetworkDevice", {"NetChassis"}, remove(0), {kReleaseComesFirst, kReleaseMayFail}),
+        acting("DeleteNetworkDevice", {"NetChassis"}, remove(0), {kReleaseComesFirst}),
         acting("WriteFirmware", {"UsbDev"}, inSession([](auto& expert, auto& item, auto& session) {
                    return expert.writeFirmware(item, session, L"image.bin", {1, 2, 3});
                }),
@@ -250,14 +250,19 @@ Scenario creating(const std::string& name, const std::string& product, Names obj
             request.set(tag("ProductClass"), std::bit_cast<GUID>(rig::classOf(product)));
         return [&expert, request] {
             const Reply validation = expert.validateCreate(request);
-            return validation.succeeded() ? withBag(expert.create(request)) : Outcome{validation};
+            if (!validation.succeeded()) return Outcome{validation};
+            const Answer<Bag> created = expert.create(request);
+            // A framework reads the bag that a success promises.
+            EXPECT_TRUE(created.value || !created.succeeded()) << "a creation succeeded without a bag";
+            return withBag(created);
         };
     };
     objects.push_back(product);
     return {"Create" + name,
             objects,
             prepare,
-            {kAnswerMayLackTheNewItem, kCapabilitiesAreFixed, kUnreadStoredValueIsDefault},
+            {kAnswerMayOnlyNameTheNewItem, kNewItemNeedsMemoryToBeNamed, kCapabilitiesAreFixed,
+             kUnreadStoredValueIsDefault},
             true};
 }
 

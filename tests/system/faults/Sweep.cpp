@@ -34,14 +34,17 @@ struct Difference {
 
     Difference(const Items& found, const Items& expected) {
         note("found", found, expected);
-        note("expected", expected, found);
+        note("expected", expected, found, &lacking);
     }
 
-    void note(const char* label, const Items& these, const Items& others) {
+    /// `unmatched`, if given, gains the tags that `these` hold and `others` do not.
+    void note(const char* label, const Items& these, const Items& others,
+              std::set<std::uint32_t>* unmatched = nullptr) {
         for (const auto& [name, values] : these) {
             const Properties other = others.contains(name) ? others.at(name) : Properties();
             for (const auto& [tag, value] : values) {
                 if (other.contains(tag) && other.at(tag) == value) continue;
+                if (unmatched && !other.contains(tag)) unmatched->insert(tag);
                 items.insert(name);
                 tags.insert(tag);
                 text += std::string(label) + ' ' + narrow(name) + ' ' + standin::com::toHex(tag) + ' ' +
@@ -50,8 +53,15 @@ struct Difference {
         }
     }
 
+    /// Whether nothing that was found is wrong, and none of `kept` is missing.
+    bool onlyLacks(const std::set<std::uint32_t>& kept) const {
+        return tags == lacking &&
+               std::ranges::none_of(kept, [&](std::uint32_t tag) { return lacking.contains(tag); });
+    }
+
     std::set<std::wstring> items;
     std::set<std::uint32_t> tags;
+    std::set<std::uint32_t> lacking;  ///< Of those, the ones that only the expected items hold.
     std::string text;
 };
 
@@ -197,7 +207,10 @@ private:
             return asAfter && !asBefore;
         }
         if (!asAfter || rig::takeJournal() != reference_.journal) {
-            lapse(Lapse::kNotAsAsked);
+            // A warning tells the framework what was left undone.
+            const bool warned =
+                !outcome.reply.text.empty() && outcome.reply.text != reference_.outcome.reply.text;
+            if (!warned) lapse(Lapse::kNotAsAsked);
             isRigAsExpected_ = asAfter || asBefore;
         } else if (outcome.answer != reference_.outcome.answer) {
             lapse(Lapse::kOtherAnswer, {outcome.answer, reference_.outcome.answer});
@@ -325,7 +338,8 @@ private:
     void lapse(Lapse lapse, const Difference& difference = {}) {
         const bool allowed = std::ranges::any_of(scenario_.allowances, [&](const Allowance& allowance) {
             return allowance.lapses.contains(lapse) && allowance.sites.contains(site_) &&
-                   (allowance.tags.empty() || std::ranges::includes(allowance.tags, difference.tags));
+                   (allowance.tags.empty() || std::ranges::includes(allowance.tags, difference.tags)) &&
+                   (allowance.kept.empty() || difference.onlyLacks(allowance.kept));
         });
         require(allowed, kLapseTexts.at(static_cast<std::size_t>(lapse)), difference.text);
     }
