@@ -1,5 +1,6 @@
 // The expert from its creation to the unloading of the module: identity, a late start, live changes, the
 // wording of errors, and what is left behind.
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cstdint>
@@ -25,7 +26,7 @@ using standin::CallFault, standin::CallHook;
 using testing::ElementsAre, testing::HasSubstr, testing::StartsWith;
 namespace rig = standin::rig;
 
-constexpr std::uint32_t kName = 0x101F000;
+constexpr std::uint32_t kName = 0x101F000, kProductName = 0x1006000, kStatusText = 0x200C000;
 constexpr const char* kAbsentDevice = R"({"product": "Wren-21", "present": false})";
 
 std::vector<ItemId> servedIds() {
@@ -37,6 +38,10 @@ std::vector<ItemId> servedIds() {
 class ExpertLife : public SystemTest {
 protected:
     std::vector<ItemId> itemIds() { return expert().itemIds().orThrow(); }
+
+    std::wstring textOf(const std::string& object, std::uint32_t tag) {
+        return expert().properties(id(object)).orThrow().get<std::wstring>(tag);
+    }
 
     /// Returns once every change so far has been reported, by waiting for one more.
     void settle() {
@@ -289,6 +294,27 @@ TEST_F(ExpertLife, ADriverStatusBecomesItsHResultWithTheDriversText) {
     const CallFault fault({.call = "selfTest", .status = -201003});
     EXPECT_EQ(expert().selfTest(id("Dev1")).text,
               L"Quenta signale : Le périphérique est inaccessible. (-201003)");
+}
+
+TEST_F(ExpertLife, TextsThatCouldNotBeLoadedAtTheStartAreLoadedWhenFirstAskedFor) {
+    rig::loadLab();
+    {
+        const CallFault fault({.call = "newInstance"});
+        start();
+    }
+    EXPECT_THAT(textOf("FaultyDev", kStatusText), StartsWith(L"Quenta reports: "));
+    EXPECT_EQ(textOf("Adapter1", kProductName), L"QZ Terminal Block");
+}
+
+TEST_F(ExpertLife, ALanguageWhoseTextsCannotBeLoadedIsRefusedAndTheOneInUseStays) {
+    startLab();
+    EXPECT_THAT(expert().setLanguage(0x0407), Answers(S_OK));
+    for (const char* call : {"forName", "newInstance", "cast"}) {
+        const CallFault fault({.call = call});
+        EXPECT_THAT(expert().setLanguage(0x040C), Answers(E_FAIL)) << call;
+    }
+    EXPECT_THAT(textOf("FaultyDev", kStatusText), StartsWith(L"Quenta meldet: "));
+    EXPECT_EQ(textOf("Adapter1", kProductName), L"QZ Anschlussblock");
 }
 
 TEST_F(ExpertLife, ImportIsRefusedAndTheBagLetGo) {
