@@ -358,5 +358,41 @@ TEST_F(ExpertLife, TheModuleUnloadsWithNoThreadOrAllocationLeft) {
     EXPECT_EQ(threadsEnded, threadsSeen);
 }
 
+// Each served object is of one subscribed kind of hardware, so removing them all tries every subscription.
+TEST_F(ExpertLife, AStartThatMissesOneSubscriptionIsMadeAgainAndThenHearsOfAllTheHardware) {
+    const standin::AllocationWatch watch;
+    const CallHook anyCall("", [tester = GetCurrentThreadId()] {
+        if (GetCurrentThreadId() != tester) watchThisThread();
+    });
+    for (const std::size_t failing : {1U, 6U}) {
+        SCOPED_TRACE(failing);
+        rig::loadLab();
+        {
+            const CallFault fault({.call = "Subscribe", .nth = failing});
+            start();
+            EXPECT_THAT(expert().itemIds(), Answers(S_FALSE));
+        }
+        ASSERT_TRUE(sink().waitFor(Change::kAdded, id("Dev1")));
+        EXPECT_EQ(itemIds(), servedIds());
+
+        const std::vector<ItemId> served = servedIds();
+        for (const rig::Identity& object : rig::servedObjects()) {
+            if (rig::contains(object.name)) rig::remove(object.name);
+        }
+        EXPECT_TRUE(sink().waitUntil([&](const Notifications& heard) {
+            return std::ranges::all_of(served, [&](const ItemId& item) {
+                return std::ranges::any_of(heard, [&](const Notification& told) {
+                    return told.change == Change::kRemoved && std::ranges::count(told.items, item) != 0;
+                });
+            });
+        }));
+        stop();
+        sink().take();
+    }
+    EXPECT_EQ(GetModuleHandleW(L"qvs.dll"), nullptr);
+    EXPECT_EQ(watch.totals().liveBlocks, 0U);
+    EXPECT_EQ(threadsEnded, threadsSeen);
+}
+
 }  // namespace
 }  // namespace host
