@@ -34,10 +34,6 @@ namespace allowance {
 
 using enum Lapse;
 
-/// An expert that gets no string pack, or not all of its subscriptions to hardware, starts without. After a
-/// fault in one of these calls it is started anew before it is judged.
-inline const std::set<std::string_view> kStartsWithout{"forName", "newInstance", "cast", "Subscribe"};
-
 /// An item asks once, as it is built, what its product can do and where it sits. A default stands in for an
 /// answer that it does not get.
 inline const Allowance kCapabilitiesAreFixed{

@@ -27,18 +27,23 @@ Outcome withBag(const Answer<Bag>& answer) {
     return {answer, itemsOf({answer.value})};
 }
 
-/// Initialize succeeds even when the real expert has to wait for its next attempt, a second later. Starting
-/// anew is the same attempt without the wait.
+/// Initialize succeeds even when the real expert has to wait for its next attempt, a second later. A
+/// framework that has found no item then waits to hear of them, and starts anew only after a failed
+/// Initialize.
 Action startUp(Bench& bench) {
-    return [&]() -> Outcome {
+    return [&bench, started = false, listedNone = false]() mutable -> Outcome {
         const auto serves = [&] {
             const TestWork ownWork;
             return bench.expert().itemIds().code == S_OK;
         };
-        if (serves() && !kStartsWithout.contains(bench.site())) return {{S_OK}};
-        bench.expert().uninitialize();
-        const Reply reply = bench.start();
-        return {reply.succeeded() && !serves() ? Reply{QVSYS_E_ITEM_NOT_EXIST} : reply};
+        if (!started) {
+            const Reply reply = bench.start();
+            started = reply.succeeded();
+            listedNone = started && !serves();
+            return {listedNone ? Reply{QVSYS_E_ITEM_NOT_EXIST} : reply};
+        }
+        const bool announced = !listedNone || bench.comesToHear(Change::kAdded, rig::idOf("FaultyDev"));
+        return {announced && serves() ? Reply{S_OK} : Reply{QVSYS_E_ITEM_NOT_EXIST}};
     };
 }
 
