@@ -158,5 +158,13 @@ TEST(Json, ATextNestedDeeperThanAnyPayloadIsMalformedHoweverDeep) {
     });
 }
 
+TEST(Json, ValuesSideBySideAreNoDeeperThanOneOfThem) {
+    std::string wide = "{";
+    for (std::size_t member = 0; member <= kMaxJsonNesting; ++member) wide += R"("a":[{}],)";
+    wide += R"("line":7})";
+    EXPECT_EQ(jsonGetLine(wide.c_str()), 7U);
+    EXPECT_EQ(jsonFindObjectEnd(wide.data()), &wide.back());
+}
+
 }  // namespace
 }  // namespace qzerr

@@ -192,6 +192,7 @@ TEST_F(Creation, ASettingThatANewItemCannotTakeIsRefusedAndNamed) {
         {product("Tern-90", {{0x2026000, 1U}}), L"reservation"},
         {product("Wren-21", {{0x2026000, 1U}}), L"reservation"},
         {product("Lark-620", {{0x2026000, 1U}}), L"reservation"},
+        {product("Wren-21", {{kSimulated, true}, {0x2026000, 1U}}), L"reservation"},
         {product("Burrow-2", {{0x2030000 + 1, L"10.0.0.1"}}), L"network settings"},
         {product("Rookery-8N", {{0x1025000, L"bench"}}), L"network settings"},
     };
