@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "expkit/com/HResultException.h"
+#include "qzcfghub/IqvSysPropertyBag.h"
 
 namespace expkit {
 namespace {
@@ -15,6 +16,49 @@ constexpr RaiseSite kRefusedKindOfItem{"ItemCache", 134};
 constexpr RaiseSite kRefusedKindOfItems{"ItemCache", 152};
 
 constexpr NotificationKind kRefusedKind{4};
+
+bool sameValue(const PropertyBagHandle& one, const PropertyBagHandle& other, std::uint32_t tag) {
+    ULONG type = 0;
+    ULONG otherType = 0;
+    if (FAILED(one.bag()->GetPropertyType(tag, &type)) ||
+        FAILED(other.bag()->GetPropertyType(tag, &otherType)))
+        return false;
+    if (type != otherType) return false;
+    switch (type) {
+    case qvSysPropertyTypeBool: return one.getBool(tag) == other.getBool(tag);
+    case qvSysPropertyTypeLong: return one.getLong(tag) == other.getLong(tag);
+    case qvSysPropertyTypeULong: return one.getULong(tag) == other.getULong(tag);
+    case qvSysPropertyTypeDouble: {
+        const double value = one.getDouble(tag);
+        const double otherValue = other.getDouble(tag);
+        return value == otherValue || (value != value && otherValue != otherValue);
+    }
+    case qvSysPropertyTypeGuid: return one.getGuid(tag) == other.getGuid(tag);
+    case qvSysPropertyTypeString: return one.getString(tag) == other.getString(tag);
+    case qvSysPropertyTypeTimestamp: return one.getTimestamp(tag) == other.getTimestamp(tag);
+    default: return false;
+    }
+}
+
+/// The properties that are read anew on request differ from one read to the next, and are left out.
+TagVector staticTagsOf(const Item& item, const PropertyBagHandle& bag) {
+    TagVector tags = bag.tags();
+    std::erase_if(tags,
+                  [&](std::uint32_t tag) { return item.getTagKind(propertyOf(tag)) == Mode::kDynamic; });
+    std::ranges::sort(tags);
+    return tags;
+}
+
+/// Whether the two show the same, as a framework that only lists them would see it.
+bool showTheSame(Item& one, Item& other) {
+    one.refreshIfStale();
+    other.refreshIfStale();
+    const PropertyBagHandle bag = one.getProperties();
+    const PropertyBagHandle otherBag = other.getProperties();
+    const TagVector tags = staticTagsOf(one, bag);
+    return tags == staticTagsOf(other, otherBag) &&
+           std::ranges::all_of(tags, [&](std::uint32_t tag) { return sameValue(bag, otherBag, tag); });
+}
 
 }  // namespace
 
@@ -30,9 +74,10 @@ void ItemCache::update() {
     }
     retryUnbuilt();
     applyTaken();
+    const bool shortLeft = rebuildShort();
 
     const std::scoped_lock pendingLock(pendingLock_);
-    upToDate_ = pending_.empty() && unbuilt_.empty();
+    upToDate_ = pending_.empty() && unbuilt_.empty() && !shortLeft;
 }
 
 /// Strikes each list off once it is applied, so that it can be called again after an exception.
@@ -87,6 +132,24 @@ void ItemCache::noteUnbuilt(const std::vector<ItemId>& asked) noexcept {
         const std::scoped_lock lock(pendingLock_);
         pending_.incomplete = true;
     }
+}
+
+/// An item that a failed read has left with a default is built once more at each update, until it is built
+/// whole. The whole one takes its place.
+bool ItemCache::rebuildShort() {
+    std::vector<ItemId> ids;
+    for (const auto& [id, item] : items_) {
+        if (item->isBuiltShort()) ids.push_back(id);
+    }
+    if (ids.empty()) return false;
+    for (const SharedPtr<Item>& rebuilt : factory_.createItems(ids).items) {
+        const auto found = items_.find(rebuilt->getName());
+        if (found == items_.end() || rebuilt->isBuiltShort()) continue;
+        const bool differs = !showTheSame(*found->second, *rebuilt);
+        found->second = rebuilt;
+        if (differs) factory_.replaced(found->first);
+    }
+    return std::ranges::any_of(items_, [](const auto& entry) { return entry.second->isBuiltShort(); });
 }
 
 void ItemCache::record(std::vector<ItemId>& pendingList, std::span<const ItemId> ids) noexcept {
