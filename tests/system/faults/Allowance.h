@@ -37,21 +37,15 @@ using enum Lapse;
 /// fault in one of these calls it is started anew before it is judged.
 inline const std::set<std::string_view> kStartsWithout{"forName", "newInstance", "cast", "Subscribe"};
 
-/// An item asks once, as it is built, what its product can do and where it sits. A default stands in for an
-/// answer that it does not get.
-inline const Allowance kCapabilitiesAreFixed{
-    {kWrongItem, kOtherAnswer},
-    {"getClassBoolAttribute", "getClassI32Attribute", "getClassU32Attribute", "getClassStringAttribute",
-     "getClassStringVtrAttribute", "getClassF64VtrAttribute", "getProductNumberForAPI", "isSimulated",
-     "getParent", "getClassIDForObject", "getAttributeU32", "getRelvaneDeviceSlot"}};
+/// The name of an embedded chassis is put together by code that reports a failure in a status. The one answer
+/// whose name could not be made has the chassis's identifier in its place.
+inline const Allowance kUnmadeLinkNameIsTheIdentifier{
+    {kOtherAnswer},
+    {kAllocation, "MultiByteToWideChar", "WideCharToMultiByte"},
+    {tag("ParentName"), tag("CarrierName")}};
 
-/// Two names are put together by code that reports a failure in a status. The routing library is then left
-/// out, and an embedded chassis goes by its identifier.
-inline const Allowance kComposedNamesFallBack{{kWrongItem, kOtherAnswer},
-                                              {kAllocation, "MultiByteToWideChar", "WideCharToMultiByte"},
-                                              {tag("RoutingLibrary"), tag("ParentName"), tag("CarrierName")}};
-
-/// What the storage cannot tell is shown as its default until the next refresh; the rest is still shown.
+/// What the storage cannot tell is shown as its default in the answer of the request that could not read it;
+/// the rest is still shown. The next request reads it again.
 inline const Allowance kUnreadStoredValueIsDefault{
     {kOtherAnswer},
     {"openReader", "getName", "isPresent", "isSimulated", "isDeletable", "isInInvalidState", "getParent",
@@ -59,7 +53,7 @@ inline const Allowance kUnreadStoredValueIsDefault{
      "getObjectGUIDFromNameInNamespace", "appendObjectsForStorageClass", "isConnectedToYARVOCable",
      "getString", "status2ToString"}};
 
-/// Likewise for what a device does not answer; a dynamic value is withdrawn until the next request.
+/// Likewise for what a device does not answer; a dynamic value is withdrawn until the next request for it.
 inline const Allowance kUnreadDeviceValueIsDefault{
     {kOtherAnswer},
     {"queryInterface", "getAttribute", "getDeviceU32Attribute", "getSensors", "readTemperatures", "getLeds",
@@ -76,7 +70,7 @@ inline const Allowance kUnreadNetworkIsUnreachable{{kOtherAnswer},
                                                     "getNetworkDeviceReservationStatus", "GetPropertyBags"}};
 
 /// The device tree takes its lists from the module's heap, and reports a lack of memory like any other
-/// failure.
+/// failure. The link width is then unknown in that one answer.
 inline const Allowance kUnreadLinkWidthIsUnknown{
     {kOtherAnswer},
     {kAllocation, "listNodes", "getNode", "getAttributeBuffer", "getU32Property"},

@@ -65,7 +65,7 @@ Scenario building(const std::string& name, const Names& objects) {
         bench.start();
         return [&]() -> Outcome { return {bench.expert().itemIds()}; };
     };
-    return {"Build" + name, objects, prepare, {kCapabilitiesAreFixed, kComposedNamesFallBack}};
+    return {"Build" + name, objects, prepare};
 }
 
 Scenario reading(const std::string& name, const Names& objects) {
@@ -84,7 +84,7 @@ Scenario reading(const std::string& name, const Names& objects) {
             prepare,
             {kUnreadStoredValueIsDefault, kUnreadDeviceValueIsDefault, kUnreadCalibrationIsDefault,
              kUnreadPowerUpIsWithdrawn, kUnreadNetworkIsUnreachable, kUnreadLinkWidthIsUnknown,
-             kComposedNamesFallBack}};
+             kUnmadeLinkNameIsTheIdentifier}};
 }
 
 /// One call, or a few, on the item of the first object.
@@ -254,11 +254,7 @@ Scenario creating(const std::string& name, const std::string& product, Names obj
         };
     };
     objects.push_back(product);
-    return {"Create" + name,
-            objects,
-            prepare,
-            {kAnswerMayLackTheNewItem, kCapabilitiesAreFixed, kUnreadStoredValueIsDefault},
-            true};
+    return {"Create" + name, objects, prepare, {kAnswerMayLackTheNewItem, kUnreadStoredValueIsDefault}, true};
 }
 
 std::vector<Scenario> creationScenarios() {
