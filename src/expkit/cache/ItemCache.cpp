@@ -1,6 +1,7 @@
 #include "expkit/cache/ItemCache.h"
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 #include <new>
 #include <utility>
@@ -31,7 +32,7 @@ bool sameValue(const PropertyBagHandle& one, const PropertyBagHandle& other, std
     case qvSysPropertyTypeDouble: {
         const double value = one.getDouble(tag);
         const double otherValue = other.getDouble(tag);
-        return value == otherValue || (value != value && otherValue != otherValue);
+        return value == otherValue || (std::isnan(value) && std::isnan(otherValue));
     }
     case qvSysPropertyTypeGuid: return one.getGuid(tag) == other.getGuid(tag);
     case qvSysPropertyTypeString: return one.getString(tag) == other.getString(tag);
@@ -66,6 +67,7 @@ void ItemCache::update() {
     if (upToDate_) return;
 
     const std::scoped_lock lock(itemLock_);
+    const std::vector<SharedPtr<Item>> builtShort = itemsBuiltShort();
     // What a failed update left behind is older than anything pending, so it goes first.
     applyTaken();
     {
@@ -74,7 +76,7 @@ void ItemCache::update() {
     }
     retryUnbuilt();
     applyTaken();
-    const bool shortLeft = rebuildShort();
+    const bool shortLeft = rebuild(builtShort);
 
     const std::scoped_lock pendingLock(pendingLock_);
     upToDate_ = pending_.empty() && unbuilt_.empty() && !shortLeft;
@@ -134,20 +136,31 @@ void ItemCache::noteUnbuilt(const std::vector<ItemId>& asked) noexcept {
     }
 }
 
-/// An item that a failed read has left with a default is built once more at each update, until it is built
-/// whole. The whole one takes its place.
-bool ItemCache::rebuildShort() {
-    std::vector<ItemId> ids;
+std::vector<SharedPtr<Item>> ItemCache::itemsBuiltShort() const {
+    std::vector<SharedPtr<Item>> found;
     for (const auto& [id, item] : items_) {
-        if (item->isBuiltShort()) ids.push_back(id);
+        if (item->isBuiltShort()) found.push_back(item);
     }
-    if (ids.empty()) return false;
-    for (const SharedPtr<Item>& rebuilt : factory_.createItems(ids).items) {
-        const auto found = items_.find(rebuilt->getName());
-        if (found == items_.end() || rebuilt->isBuiltShort()) continue;
-        const bool differs = !showTheSame(*found->second, *rebuilt);
-        found->second = rebuilt;
-        if (differs) factory_.replaced(found->first);
+    return found;
+}
+
+/// An item that a failed read has left with a default is built once more at each later update, until it is
+/// built whole. The whole one takes its place.
+bool ItemCache::rebuild(const std::vector<SharedPtr<Item>>& builtShort) {
+    std::vector<ItemId> ids;
+    for (const SharedPtr<Item>& item : builtShort) {
+        // Unless it has been removed, or replaced by a new one, since.
+        const auto found = items_.find(item->getName());
+        if (found != items_.end() && found->second.get() == item.get()) ids.push_back(found->first);
+    }
+    if (!ids.empty()) {
+        for (const SharedPtr<Item>& rebuilt : factory_.createItems(ids).items) {
+            const auto found = items_.find(rebuilt->getName());
+            if (found == items_.end() || rebuilt->isBuiltShort()) continue;
+            const bool differs = !showTheSame(*found->second, *rebuilt);
+            found->second = rebuilt;
+            if (differs) factory_.replaced(found->first);
+        }
     }
     return std::ranges::any_of(items_, [](const auto& entry) { return entry.second->isBuiltShort(); });
 }

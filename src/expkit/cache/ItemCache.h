@@ -50,8 +50,9 @@ private:
     std::vector<ItemId> enumerateNew();
     void retryUnbuilt();
     void noteUnbuilt(const std::vector<ItemId>& asked) noexcept;
+    std::vector<SharedPtr<Item>> itemsBuiltShort() const;
     /// Answers whether an item is left that was built short.
-    bool rebuildShort();
+    bool rebuild(const std::vector<SharedPtr<Item>>& builtShort);
 
     ItemFactory& factory_;
 
