@@ -106,5 +106,14 @@ inline const Allowance kAnswerMayLackTheNewItem{
      "getStorageClassForObject", "getClassIDForObject", "isIVISimulated", "getHostURL", "getBackingStoreType",
      "getClassI32Attribute", "isVAMOChassis"}};
 
+/// The new item is built for the answer of its creation, so what it reads only as it is built carries a
+/// default in that one answer when the read fails. It is built again at the next request, and announced as
+/// changed.
+inline const Allowance kNewItemAnswersWithDefaults{
+    {kOtherAnswer},
+    {"getClassBoolAttribute", "getClassI32Attribute", "getClassU32Attribute", "getClassStringAttribute",
+     "getClassStringVtrAttribute", "getClassF64VtrAttribute", "getProductNumberForAPI", "isSimulated",
+     "getParent", "getAttributeU32", "getRelvaneDeviceSlot"}};
+
 }  // namespace allowance
 }  // namespace host

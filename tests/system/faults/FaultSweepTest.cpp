@@ -254,7 +254,11 @@ Scenario creating(const std::string& name, const std::string& product, Names obj
         };
     };
     objects.push_back(product);
-    return {"Create" + name, objects, prepare, {kAnswerMayLackTheNewItem, kUnreadStoredValueIsDefault}, true};
+    return {"Create" + name,
+            objects,
+            prepare,
+            {kAnswerMayLackTheNewItem, kNewItemAnswersWithDefaults, kUnreadStoredValueIsDefault},
+            true};
 }
 
 std::vector<Scenario> creationScenarios() {
