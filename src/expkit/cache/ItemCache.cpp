@@ -50,15 +50,20 @@ TagVector staticTagsOf(const Item& item, const PropertyBagHandle& bag) {
     return tags;
 }
 
-/// Whether the two show the same, as a framework that only lists them would see it.
-bool showTheSame(Item& one, Item& other) {
-    one.refreshIfStale();
-    other.refreshIfStale();
-    const PropertyBagHandle bag = one.getProperties();
-    const PropertyBagHandle otherBag = other.getProperties();
-    const TagVector tags = staticTagsOf(one, bag);
-    return tags == staticTagsOf(other, otherBag) &&
-           std::ranges::all_of(tags, [&](std::uint32_t tag) { return sameValue(bag, otherBag, tag); });
+/// Whether the two show the same, as a framework that only lists them would see it. Two that cannot be
+/// compared count as different, for that costs no more than a reading.
+bool showTheSame(Item& one, Item& other) noexcept {
+    try {
+        one.refreshIfStale();
+        other.refreshIfStale();
+        const PropertyBagHandle bag = one.getProperties();
+        const PropertyBagHandle otherBag = other.getProperties();
+        const TagVector tags = staticTagsOf(one, bag);
+        return tags == staticTagsOf(other, otherBag) &&
+               std::ranges::all_of(tags, [&](std::uint32_t tag) { return sameValue(bag, otherBag, tag); });
+    } catch (...) {
+        return false;
+    }
 }
 
 }  // namespace
