@@ -218,27 +218,28 @@ TEST_F(Recovery, AnObjectThatCannotBecomeAnItemIsTriedOncePerRequest) {
 /// A value that an item reads only as it is built, and the call that reads it.
 struct tBuiltValue {
     const char* call;
+    std::size_t nth;                   ///< Which of the item's calls of that name reads it.
     std::vector<std::string> objects;  ///< The item is the first one's.
     std::uint32_t tag;
     PropertyValue value;
 };
 
 const tBuiltValue kBuiltValues[] = {
-    {"getClassU32Attribute", {"UsbDev"}, kVendorNumber, 0x4A17U},
-    {"getProductNumberForAPI", {"UsbDev"}, kProductNumber, 0x7021U},
-    {"isSimulated", {"SimPxi"}, kIsSimulated, true},
-    {"getAttributeU32", {"Qub1Mod7", "Qub1", "Dev2"}, kSlot, 7},
-    {"WideCharToMultiByte", {"UsbDev"}, kRoutingLibrary, L"wrenrouteu"},
+    {"getClassU32Attribute", 1, {"UsbDev"}, kVendorNumber, 0x4A17U},
+    {"getProductNumberForAPI", 1, {"UsbDev"}, kProductNumber, 0x7021U},
+    {"isSimulated", 1, {"SimPxi"}, kIsSimulated, true},
+    {"getAttributeU32", 1, {"Qub1Mod7", "Qub1", "Dev2"}, kSlot, 7},
+    {"getClassStringAttribute", 5, {"UsbDev"}, kRoutingLibrary, L"wrenrouteu"},
 };
 
 TEST_F(Recovery, AnItemBuiltWhileAReadFailedIsBuiltAgainAndAnnounced) {
-    for (const auto& [call, objects, tag, value] : kBuiltValues) {
+    for (const auto& [call, nth, objects, tag, value] : kBuiltValues) {
         SCOPED_TRACE(call);
         sink().take();
         startRig(labWith(objects));
         const ItemId item = id(objects.front());
         {
-            const CallFault fault({.call = call});
+            const CallFault fault({.call = call, .nth = nth});
             itemIds();
             ASSERT_TRUE(fault.fired());
         }
