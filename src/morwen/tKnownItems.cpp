@@ -1,6 +1,7 @@
 #include "morwen/tKnownItems.h"
 
 #include <mutex>
+#include <new>
 #include <utility>
 
 #include "morwen/tChangeReporter.h"
@@ -43,6 +44,18 @@ expkit::BuiltItems tKnownItems::createItems(const std::vector<ItemId>& ids) {
     lock.unlock();
     if (!unheard.empty() && reporter_) reporter_->post(std::move(unheard));
     return items;
+}
+
+void tKnownItems::replaced(const ItemId& id) noexcept {
+    if (!reporter_ || !contains(id)) return;
+    tStorageChanges news;
+    try {
+        news.modified.insert(id);
+    } catch (const std::bad_alloc&) {
+        // A comparison with what the framework has heard finds it.
+        news.compare = true;
+    }
+    reporter_->post(std::move(news));
 }
 
 void tKnownItems::forget(std::span<const ItemId> removed) noexcept {

@@ -25,6 +25,8 @@ public:
 
     std::vector<expkit::ItemId> enumerateItemIds() override;
     expkit::BuiltItems createItems(const std::vector<expkit::ItemId>& ids) override;
+    /// The framework, if it has heard of the item, hears that it changed, in its turn with other news.
+    void replaced(const expkit::ItemId& id) noexcept override;
 
     /// For what has just been announced. Allocates nothing.
     void forget(std::span<const expkit::ItemId> removed) noexcept;

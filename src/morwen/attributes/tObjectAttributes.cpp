@@ -57,8 +57,7 @@ void wordAsWarning(const tExpertStringResources& strings, const tStatus2& status
 
 bool isNetworkDevice(const tItemSubject& subject, bool simulated) {
     const bool remoteCapable = nDeviceQueries::isBackingStoreType(subject.context.session);
-    return nDeviceQueries::getBusKind(subject.productClass) == nBusKind::kNetwork && !simulated &&
-           remoteCapable;
+    return nDeviceQueries::getBusKind(subject) == nBusKind::kNetwork && !simulated && remoteCapable;
 }
 
 }  // namespace
@@ -67,14 +66,13 @@ tObjectAttributes::tObjectAttributes(const tItemSubject& subject)
     : subject_(subject),
       identity_(subject),
       isNetworkDevice_(isNetworkDevice(subject, identity_.isSimulated())),
-      productTextId_(nDeviceQueries::getClassI32Attribute(
-          subject.productClass, nClassAttribute::kProductTextId, kEmptyProductText)),
+      productTextId_(
+          nDeviceQueries::getClassI32Attribute(subject, nClassAttribute::kProductTextId, kEmptyProductText)),
       presence_(kUnknown, isNetworkDevice_ ? Mode::kDynamic : Mode::kStatic),
       reachability_(isNetworkDevice_ ? kUnknown : kYes, expkit::dynamicIf(isNetworkDevice_)),
       reservation_(isNetworkDevice_ ? kReservationUnknown : kReserved, expkit::dynamicIf(isNetworkDevice_)),
       reservationCommand_(expkit::staticIf(isNetworkDevice_)) {
-    identity_.setProductName(
-        nDeviceQueries::getClassStringAttribute(subject.productClass, nClassAttribute::kProductName));
+    identity_.setProductName(nDeviceQueries::getClassStringAttribute(subject, nClassAttribute::kProductName));
 }
 
 void tObjectAttributes::refresh() {
@@ -82,7 +80,7 @@ void tObjectAttributes::refresh() {
     {
         const tReader reader = openReader(subject_.context.session);
         const bool present =
-            nQZKVQ100::nStorageSessionMultiClass::isPresent(reader, object, tIgnoredStatus());
+            nQZKVQ100::nStorageSessionMultiClass::isPresent(reader, object, tNotedStatus(subject_));
         const auto ready = attempt([&](tStatus2& status) {
             return reader.getAttributeBool(object, nStorageAttribute::kReady, status);
         });
@@ -93,7 +91,7 @@ void tObjectAttributes::refresh() {
             updatePresence();
         }
         tStatus2 invalidState;
-        reader.isInInvalidState(object, invalidState, tIgnoredStatus());
+        reader.isInInvalidState(object, invalidState, tNotedStatus(subject_));
         identity_.refresh(reader, invalidState);
     }
     if (productTextId_ == 0) return;

@@ -9,6 +9,7 @@
 
 #include "morwen/driver/QuentaException.h"
 #include "morwen/driver/StatusCodes.h"
+#include "morwen/driver/tStatusHolder.h"
 
 namespace nQZMorwen100 {
 namespace {
@@ -119,24 +120,42 @@ iStringResource* tExpertStringResources::pack() const noexcept {
 }
 
 std::wstring tExpertStringResources::statusToText(const tStatus2& status) const {
+    return statusToText(status, tIgnoredStatus());
+}
+
+std::wstring tExpertStringResources::statusToText(const tStatus2& status, tStatus2& failure) const {
     if (status.code == 0) return {};
     const std::scoped_lock lock(lock_);
-    if (!pack()) return {};
+    if (!pack()) {
+        setStatus(failure, nStatus::kInternalError);
+        return {};
+    }
 
-    const std::wstring prefix = getString(kStatusPrefixString);
+    const std::wstring prefix = getString(kStatusPrefixString, failure);
     std::wstring wording;
     tWStringItemAdder adder(wording);
     tStatus2 copy = status;
     nQZVJQ100::status2ToString(copy, findLanguage(language_).statusLanguage, adder);
     if (adder.lackedMemory()) throw std::bad_alloc();
+    // Every status has a wording, so none means that the wording failed.
+    if (wording.empty()) setStatus(failure, nStatus::kInternalError);
     return prefix + wording;
 }
 
 std::wstring tExpertStringResources::getString(std::int32_t number) const {
+    return getString(number, tIgnoredStatus());
+}
+
+std::wstring tExpertStringResources::getString(std::int32_t number, tStatus2& failure) const {
     std::wstring text;
-    tStatus2 ignored;
+    tStatus2 status;
     const std::scoped_lock lock(lock_);
-    if (iStringResource* strings = pack()) strings->getString(kStringComponent, number, ignored, text);
+    if (iStringResource* strings = pack()) {
+        strings->getString(kStringComponent, number, status, text);
+    } else {
+        setStatus(status, nStatus::kInternalError);
+    }
+    nStatus::mergeStatus2(status, failure);
     return text;
 }
 

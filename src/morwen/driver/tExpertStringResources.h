@@ -22,9 +22,13 @@ public:
 
     /// Empty for success, and while no pack can be made.
     std::wstring statusToText(const tStatus2& status) const;
+    /// `failure` tells whether a part of the text is missing.
+    std::wstring statusToText(const tStatus2& status, tStatus2& failure) const;
 
     /// One of the expert's strings; empty when there is none.
     std::wstring getString(std::int32_t number) const;
+    /// `failure` tells why it is empty. A string that does not exist fails as a failed read does.
+    std::wstring getString(std::int32_t number, tStatus2& failure) const;
 
 private:
     struct tPackDeleter {

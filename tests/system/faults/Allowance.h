@@ -34,21 +34,15 @@ namespace allowance {
 
 using enum Lapse;
 
-/// An item asks once, as it is built, what its product can do and where it sits. A default stands in for an
-/// answer that it does not get.
-inline const Allowance kCapabilitiesAreFixed{
-    {kWrongItem, kOtherAnswer},
-    {"getClassBoolAttribute", "getClassI32Attribute", "getClassU32Attribute", "getClassStringAttribute",
-     "getClassStringVtrAttribute", "getClassF64VtrAttribute", "getProductNumberForAPI", "isSimulated",
-     "getParent", "getClassIDForObject", "getAttributeU32", "getRelvaneDeviceSlot"}};
+/// The name of an embedded chassis is put together by code that reports a failure in a status. The one answer
+/// whose name could not be made has the chassis's identifier in its place.
+inline const Allowance kUnmadeLinkNameIsTheIdentifier{
+    {kOtherAnswer},
+    {kAllocation, "MultiByteToWideChar", "WideCharToMultiByte"},
+    {tag("ParentName"), tag("CarrierName")}};
 
-/// Two names are put together by code that reports a failure in a status. The routing library is then left
-/// out, and an embedded chassis goes by its identifier.
-inline const Allowance kComposedNamesFallBack{{kWrongItem, kOtherAnswer},
-                                              {kAllocation, "MultiByteToWideChar", "WideCharToMultiByte"},
-                                              {tag("RoutingLibrary"), tag("ParentName"), tag("CarrierName")}};
-
-/// What the storage cannot tell is shown as its default until the next refresh; the rest is still shown.
+/// What the storage cannot tell is shown as its default in the answer of the request that could not read it;
+/// the rest is still shown. The next request reads it again.
 inline const Allowance kUnreadStoredValueIsDefault{
     {kOtherAnswer},
     {"openReader", "getName", "isPresent", "isSimulated", "isDeletable", "isInInvalidState", "getParent",
@@ -56,7 +50,7 @@ inline const Allowance kUnreadStoredValueIsDefault{
      "getObjectGUIDFromNameInNamespace", "appendObjectsForStorageClass", "isConnectedToYARVOCable",
      "getString", "status2ToString"}};
 
-/// Likewise for what a device does not answer; a dynamic value is withdrawn until the next request.
+/// Likewise for what a device does not answer; a dynamic value is withdrawn until the next request for it.
 inline const Allowance kUnreadDeviceValueIsDefault{
     {kOtherAnswer},
     {"queryInterface", "getAttribute", "getDeviceU32Attribute", "getSensors", "readTemperatures", "getLeds",
@@ -73,7 +67,7 @@ inline const Allowance kUnreadNetworkIsUnreachable{{kOtherAnswer},
                                                     "getNetworkDeviceReservationStatus", "GetPropertyBags"}};
 
 /// The device tree takes its lists from the module's heap, and reports a lack of memory like any other
-/// failure.
+/// failure. The link width is then unknown in that one answer.
 inline const Allowance kUnreadLinkWidthIsUnknown{
     {kOtherAnswer},
     {kAllocation, "listNodes", "getNode", "getAttributeBuffer", "getU32Property"},
@@ -110,6 +104,15 @@ inline const Allowance kAnswerMayOnlyNameTheNewItem{
     {tag("ObjectGuid"), tag("ItemId"), tag("Name"), tag("ProductClass")}};
 /// Without memory even that cannot be made, and the stored object is announced all the same.
 inline const Allowance kNewItemNeedsMemoryToBeNamed{{kDoneYetFailed}, {kAllocation}};
+
+/// The new item is built for the answer of its creation, so what it reads only as it is built carries a
+/// default in that one answer when the read fails. It is built again at the next request, and announced as
+/// changed.
+inline const Allowance kNewItemAnswersWithDefaults{
+    {kOtherAnswer},
+    {"getClassBoolAttribute", "getClassI32Attribute", "getClassU32Attribute", "getClassStringAttribute",
+     "getClassStringVtrAttribute", "getClassF64VtrAttribute", "getProductNumberForAPI", "isSimulated",
+     "getParent", "getAttributeU32", "getRelvaneDeviceSlot"}};
 
 }  // namespace allowance
 }  // namespace host

@@ -70,7 +70,7 @@ Scenario building(const std::string& name, const Names& objects) {
         bench.start();
         return [&]() -> Outcome { return {bench.expert().itemIds()}; };
     };
-    return {"Build" + name, objects, prepare, {kCapabilitiesAreFixed, kComposedNamesFallBack}};
+    return {"Build" + name, objects, prepare};
 }
 
 Scenario reading(const std::string& name, const Names& objects) {
@@ -89,7 +89,7 @@ Scenario reading(const std::string& name, const Names& objects) {
             prepare,
             {kUnreadStoredValueIsDefault, kUnreadDeviceValueIsDefault, kUnreadCalibrationIsDefault,
              kUnreadPowerUpIsWithdrawn, kUnreadNetworkIsUnreachable, kUnreadLinkWidthIsUnknown,
-             kComposedNamesFallBack}};
+             kUnmadeLinkNameIsTheIdentifier}};
 }
 
 /// One call, or a few, on the item of the first object.
@@ -266,7 +266,7 @@ Scenario creating(const std::string& name, const std::string& product, Names obj
     return {"Create" + name,
             objects,
             prepare,
-            {kAnswerMayOnlyNameTheNewItem, kNewItemNeedsMemoryToBeNamed, kCapabilitiesAreFixed,
+            {kAnswerMayOnlyNameTheNewItem, kNewItemNeedsMemoryToBeNamed, kNewItemAnswersWithDefaults,
              kUnreadStoredValueIsDefault},
             true};
 }

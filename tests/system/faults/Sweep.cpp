@@ -177,13 +177,20 @@ private:
             bench.underFault(kind_, nth, [&] { outcome = action(); });
             site_ = bench.site();
 
-            if (!checkOutcome(outcome)) checkSecondTry(outcome, action());
+            // What an action that writes nothing has read is looked at before it is tried again, since a
+            // second read would put right what the first has left wrong. A failure tells the framework to try
+            // again, so then the second try comes first, as it does for an action that writes.
+            const bool tryAgain = !checkOutcome(outcome);
+            const bool listFirst = !scenario_.writes && outcome.reply.succeeded();
+            if (tryAgain && !listFirst) checkSecondTry(outcome, action());
             // The module has to get there by itself. A marker comes only afterwards, to show that it goes on
             // reporting, and to make sure that nothing more comes.
             bench.letSettle();
             awaitWhatIsTold(bench);
             const std::size_t settledAt = bench.heard().size();
-            const bool harmed = !checkItems(bench);
+            const Listing listing = isRigAsExpected_ ? list(bench) : Listing();
+            if (tryAgain && listFirst) checkSecondTry(outcome, action());
+            const bool harmed = !checkItems(bench, listing);
             bench.settle();
             checkAnnouncements(bench, heardBefore, settledAt);
             if (harmed) checkReportingAgain(bench);
@@ -306,14 +313,22 @@ private:
         return told;
     }
 
+    /// The items as a framework that only lists them sees them, one by one and all at once.
+    struct Listing {
+        Items cached, listed;
+    };
+
+    static Listing list(const Bench& bench) { return {bench.cachedItems(), bench.listedItems()}; }
+
     /// Answers whether the items are right, or the rig is not as it was meant to be, so that nothing can be
     /// said.
-    bool checkItems(Bench& bench) {
+    bool checkItems(Bench& bench, const Listing& listing) {
         if (!std::exchange(isRigAsExpected_, true)) return true;
-        const Items cached = bench.cachedItems();
         const Items fresh = bench.freshItems();
         if (fresh == reference_.fresh) {
-            if (cached != reference_.cached) lapse(Lapse::kStaleItem, {cached, reference_.cached});
+            for (const Items* items : {&listing.cached, &listing.listed}) {
+                if (*items != reference_.cached) lapse(Lapse::kStaleItem, {*items, reference_.cached});
+            }
             return true;
         }
         const Difference difference(fresh, reference_.fresh);
