@@ -206,10 +206,13 @@ private:
             if (!asBefore) lapse(asAfter ? Lapse::kDoneYetFailed : Lapse::kPartlyDone);
             return asAfter && !asBefore;
         }
-        if (!asAfter || rig::takeJournal() != reference_.journal) {
-            // A warning tells the framework what was left undone.
+        const std::vector<std::string> journal = rig::takeJournal();
+        if (!asAfter || journal != reference_.journal) {
+            // A warning tells the framework what was left undone of a change that was made. A success that
+            // made none is untrue, whatever its text.
+            const bool changed = !asBefore || !journal.empty();
             const bool warned =
-                !outcome.reply.text.empty() && outcome.reply.text != reference_.outcome.reply.text;
+                changed && !outcome.reply.text.empty() && outcome.reply.text != reference_.outcome.reply.text;
             if (!warned) lapse(Lapse::kNotAsAsked);
             isRigAsExpected_ = asAfter || asBefore;
         } else if (outcome.answer != reference_.outcome.answer) {
