@@ -342,7 +342,8 @@ private:
         const bool allowed = std::ranges::any_of(scenario_.allowances, [&](const Allowance& allowance) {
             return allowance.lapses.contains(lapse) && allowance.sites.contains(site_) &&
                    (allowance.tags.empty() || std::ranges::includes(allowance.tags, difference.tags)) &&
-                   (allowance.kept.empty() || difference.onlyLacks(allowance.kept));
+                   (allowance.kept.empty() || difference.onlyLacks(allowance.kept)) &&
+                   (allowance.kinds.empty() || allowance.kinds.contains(kind_));
         });
         require(allowed, kLapseTexts.at(static_cast<std::size_t>(lapse)), difference.text);
     }
