@@ -28,6 +28,7 @@ struct Allowance {
     std::set<std::string_view> sites;
     std::set<std::uint32_t> tags = {};  ///< If there are any, only these values may be wrong.
     std::set<std::uint32_t> kept = {};  ///< If there are any, values may only be missing, and none of these.
+    std::set<Fault::Kind> kinds = {};   ///< If there are any, only under these kinds of fault.
 };
 
 namespace allowance {
@@ -102,8 +103,10 @@ inline const Allowance kAnswerMayOnlyNameTheNewItem{
      "isVAMOChassis"},
     {},
     {tag("ObjectGuid"), tag("ItemId"), tag("Name"), tag("ProductClass")}};
-/// Without memory even that cannot be made, and the stored object is announced all the same.
-inline const Allowance kNewItemNeedsMemoryToBeNamed{{kDoneYetFailed}, {kAllocation}};
+/// Without memory even that cannot be made, and the stored object is announced all the same. One allocation
+/// that fails leaves enough for it.
+inline const Allowance kNewItemNeedsMemoryToBeNamed{
+    {kDoneYetFailed}, {kAllocation}, {}, {}, {Fault::Kind::kAllLaterAllocations}};
 
 /// The new item is built for the answer of its creation, so what it reads only as it is built carries a
 /// default in that one answer when the read fails. It is built again at the next request, and announced as

@@ -6,6 +6,7 @@
 #include "tests/system/faults/LabExcerpt.h"
 #include "tests/system/faults/Sweep.h"
 #include "tools/host/TagNames.h"
+#include "tools/host/Text.h"
 
 namespace host {
 namespace {
@@ -245,6 +246,24 @@ std::vector<Scenario> writingScenarios() {
     };
 }
 
+/// Whether a creation's answer names its item. One that holds only the values by which a framework knows a
+/// new item has to give those of the stored object of `product` exactly, for all of them are in hand once the
+/// object is found. The bag of a whole item is judged against the run without a fault.
+bool namesTheNewItem(const Bag& bag, const std::string& product) {
+    const TestWork ownWork;
+    if (!bag) return false;
+    const std::set<std::uint32_t>& names = kAnswerMayOnlyNameTheNewItem.kept;
+    const Properties values = bag.values();
+    if (!std::ranges::all_of(values, [&](const auto& value) { return names.contains(value.first); }))
+        return true;
+    const auto name = bag.find<std::wstring>(tag("Name"));
+    if (!name || !rig::contains(narrow(*name))) return false;
+    const std::string object = narrow(*name);
+    return bag.find<std::wstring>(tag("ItemId")) == rig::idOf(object) &&
+           bag.find<GUID>(tag("ObjectGuid")) == std::bit_cast<GUID>(rig::guidOf(object)) &&
+           bag.find<GUID>(tag("ProductClass")) == std::bit_cast<GUID>(rig::classOf(product));
+}
+
 /// Validates a request for a new item of the product, and creates it.
 Scenario creating(const std::string& name, const std::string& product, Names objects,
                   const Changes& changes) {
@@ -253,12 +272,13 @@ Scenario creating(const std::string& name, const std::string& product, Names obj
         Bag request = Bag::request(resolve(changes));
         if (!request.has(tag("ProductName")))
             request.set(tag("ProductClass"), std::bit_cast<GUID>(rig::classOf(product)));
-        return [&expert, request] {
+        return [&expert, request, product] {
             const Reply validation = expert.validateCreate(request);
             if (!validation.succeeded()) return Outcome{validation};
             const Answer<Bag> created = expert.create(request);
-            // A framework reads the bag that a success promises.
-            EXPECT_TRUE(created.value || !created.succeeded()) << "a creation succeeded without a bag";
+            // A framework reads the bag that a success promises, and knows the new item by it.
+            EXPECT_TRUE(!created.succeeded() || namesTheNewItem(created.value, product))
+                << "a creation succeeded without naming its item";
             return withBag(created);
         };
     };

@@ -213,10 +213,13 @@ private:
             if (!asBefore) lapse(asAfter ? Lapse::kDoneYetFailed : Lapse::kPartlyDone);
             return asAfter && !asBefore;
         }
-        if (!asAfter || rig::takeJournal() != reference_.journal) {
-            // A warning tells the framework what was left undone.
+        const std::vector<std::string> journal = rig::takeJournal();
+        if (!asAfter || journal != reference_.journal) {
+            // A warning tells the framework what was left undone of a change that was made. A success that
+            // made none is untrue, whatever its text.
+            const bool changed = !asBefore || !journal.empty();
             const bool warned =
-                !outcome.reply.text.empty() && outcome.reply.text != reference_.outcome.reply.text;
+                changed && !outcome.reply.text.empty() && outcome.reply.text != reference_.outcome.reply.text;
             if (!warned) lapse(Lapse::kNotAsAsked);
             isRigAsExpected_ = asAfter || asBefore;
         } else if (outcome.answer != reference_.outcome.answer) {
@@ -354,7 +357,8 @@ private:
         const bool allowed = std::ranges::any_of(scenario_.allowances, [&](const Allowance& allowance) {
             return allowance.lapses.contains(lapse) && allowance.sites.contains(site_) &&
                    (allowance.tags.empty() || std::ranges::includes(allowance.tags, difference.tags)) &&
-                   (allowance.kept.empty() || difference.onlyLacks(allowance.kept));
+                   (allowance.kept.empty() || difference.onlyLacks(allowance.kept)) &&
+                   (allowance.kinds.empty() || allowance.kinds.contains(kind_));
         });
         require(allowed, kLapseTexts.at(static_cast<std::size_t>(lapse)), difference.text);
     }
