@@ -169,13 +169,20 @@ bool tObjectAttributes::rename(const std::wstring& newName, std::uint32_t flags,
     return true;
 }
 
-void tObjectAttributes::deleteObject(std::int32_t mode, bool& hadChildren, std::wstring& message) const {
+void tObjectAttributes::deleteObject(std::int32_t mode, bool& hadChildren, std::wstring& message,
+                                     bool& released) {
     hadChildren = false;
+    released = false;
     const tDeleteMode deleteMode = toDeleteMode(mode);
     const bool deletes = deleteMode != tDeleteMode::kCheckOnly;
     tStatus2 release;
     if (deletes && isNetworkDevice_) {
         nQZWXJ100::unreserveNetworkDevice({}, subject_.object, getNetworkConfigTimeout(), release);
+        // Should the deletion fail, the item stays, and must not show the device as still held here.
+        if (release.isNotFatal()) {
+            const std::scoped_lock guard(lock_);
+            released = reservation_.set(kNotReserved);
+        }
     }
     checked(subject_.context.strings, &message, [&](tStatus2& status) {
         tWriter writer(subject_.context.session, status);

@@ -62,7 +62,13 @@ bool tQuentaItem::rename(const std::wstring& newName, std::uint32_t flags, ItemI
 }
 
 void tQuentaItem::deleteItem(std::int32_t mode, bool& hadChildren, std::wstring& message) {
-    part<tObjectAttributes>().deleteObject(mode, hadChildren, message);
+    bool released = false;
+    try {
+        part<tObjectAttributes>().deleteObject(mode, hadChildren, message, released);
+    } catch (...) {
+        if (released) notifyChanged();
+        throw;
+    }
 }
 
 void tQuentaItem::selfTest(std::int32_t mode, bool& result, std::wstring& message) {
