@@ -137,6 +137,25 @@ TEST_F(ExpertLife, ADriverThatComesLateIsAnnouncedOnceAndSpeaksTheLanguageThatWa
     EXPECT_THAT(news, ElementsAre(Notification{Change::kAdded, servedIds()}));
 }
 
+TEST_F(ExpertLife, ALanguageSetBeforeTheDriverCameIsTakenUpAtTheNextCallIfItsTextsCouldNotBeLoadedOnArrival) {
+    start();
+    EXPECT_THAT(expert().setLanguage(0x0407), Answers(S_OK));
+    EXPECT_THAT(expert().itemIds(), Answers(S_FALSE));
+    const CallHook attempts("newInstance");
+    {
+        // The first pack is the one that the expert starts with, the second the one that it is told of.
+        const CallFault replay({.call = "newInstance", .nth = 2, .always = true});
+        rig::loadLab();
+        ASSERT_TRUE(sink().waitFor(Change::kAdded, id("Dev1")));
+        EXPECT_EQ(attempts.count(), 2U);
+        EXPECT_EQ(itemIds(), servedIds());
+        EXPECT_EQ(attempts.count(), 3U);
+    }
+    EXPECT_THAT(textOf("FaultyDev", kStatusText), StartsWith(L"Quenta meldet: "));
+    EXPECT_EQ(textOf("Adapter1", kProductName), L"QZ Anschlussblock");
+    EXPECT_EQ(attempts.count(), 4U);
+}
+
 TEST_F(ExpertLife, AStartThatFailsAtAnyStepHoldsNothingOfTheDriver) {
     rig::loadLab();
     for (const char* call :
