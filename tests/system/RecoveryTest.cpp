@@ -433,17 +433,19 @@ TEST_F(Recovery, ACreationWhoseObjectIsStoredAnswersWithABagAndIsAnnounced) {
                                           {kName, L"Made"},
                                           {kProductClass, std::bit_cast<GUID>(rig::classOf("Wren-21"))}};
     };
+    // A worker that observes the new object reads its class too, so that fault lasts for the whole creation.
     const struct {
-        const char* call;
+        CallFault::Plan fault;
         std::function<bool(const Bag&)> isAsExpected;
-    } cases[] = {{"getObjectGUIDFromName", isWhole}, {"getClassIDForObject", namesTheItem}};
-    for (const auto& [call, isAsExpected] : cases) {
-        SCOPED_TRACE(call);
+    } cases[] = {{{.call = "getObjectGUIDFromName"}, isWhole},
+                 {{.call = "getClassIDForObject", .always = true}, namesTheItem}};
+    for (const auto& [fault, isAsExpected] : cases) {
+        SCOPED_TRACE(fault.call);
         sink().take();
         startLab();
         itemIds();
         {
-            const Answer<Bag> created = createUnder(expert(), {.call = call});
+            const Answer<Bag> created = createUnder(expert(), fault);
             EXPECT_THAT(created, Answers(S_OK));
             EXPECT_TRUE(created.value && isAsExpected(created.value));
         }
