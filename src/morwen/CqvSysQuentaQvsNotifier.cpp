@@ -82,8 +82,10 @@ CqvSysQuentaQvsNotifier::CqvSysQuentaQvsNotifier()
 
 HRESULT CqvSysQuentaQvsNotifier::initialize(tChangeReporter& reporter) noexcept {
     setReporter(&reporter);
+    // An observer that lacks one of them would never hear of that hardware. Failing is better: the expert
+    // is then built again, and subscribes anew.
     for (const GUID& type : kHardwareTypes) {
-        if (FAILED(subscribe(kHardwareSubscription, type))) break;
+        if (const HRESULT result = subscribe(kHardwareSubscription, type); FAILED(result)) return result;
     }
     return subscribe(kCableSubscription, kCableType);
 }

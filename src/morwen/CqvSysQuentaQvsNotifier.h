@@ -22,7 +22,8 @@ public:
     /// Throws FailException when the storage has no configuration to offer.
     CqvSysQuentaQvsNotifier();
 
-    /// Subscribes. Whatever it answers, `unsubscribe` has to follow.
+    /// Subscribes to every class, or fails at the first that it cannot. Whatever it answers, `unsubscribe`
+    /// has to follow.
     HRESULT initialize(tChangeReporter& reporter) noexcept;
 
     /// From its return on nothing reaches the reporter, even if the storage goes on calling.

@@ -6,6 +6,7 @@
 #include "morwen/StatusToHResult.h"
 #include "morwen/driver/QuentaException.h"
 #include "morwen/driver/RefusalException.h"
+#include "morwen/driver/Tags.h"
 #include "morwen/driver/nDeviceQueries.h"
 #include "morwen/driver/tStatusHolder.h"
 #include "qzerr/Exception.h"
@@ -21,6 +22,16 @@ bool mayBeServed(iStorageSession* session, const ItemId& id) noexcept {
     } catch (...) {
         return true;
     }
+}
+
+/// What a framework needs to know a new item by. Only a lack of memory keeps it from being made.
+expkit::BagPtr describe(const tNewItem& item) {
+    PropertyBagHandle bag = PropertyBagHandle::create();
+    bag.set(nTag::kObjectGuid, toGuid(item.object));
+    bag.set(nTag::kItemId, toItemId(item.object));
+    bag.set(nTag::kName, item.name);
+    bag.set(nTag::kProductClass, toGuid(item.productClass));
+    return bag.bag();
 }
 
 }  // namespace
@@ -88,16 +99,17 @@ void QuentaSysExpert::validateCreateItem(const PropertyBagHandle& bag, TagSet& h
 }
 
 expkit::BagPtr QuentaSysExpert::createItem(const PropertyBagHandle& bag, std::wstring& text) {
-    const ItemId name = storage_.createNewItem(bag, text);
+    const tNewItem created = storage_.createNewItem(bag, text);
     // The object is stored, so a failure now would have the framework make a second one. The item comes in by
-    // itself once it can be built, and it is announced as added in any case.
+    // itself once it can be built, and it is announced as added in any case. Until then the framework knows
+    // it by what the creation has learnt.
     try {
-        if (name.empty()) return {};
+        const ItemId name = toItemId(created.object);
         cache_.itemAdded(name);
         return target().getItemProperties(name);
     } catch (...) {
-        return {};
     }
+    return describe(created);
 }
 
 void QuentaSysExpert::deleteItem(const ItemId& name, std::int32_t mode, bool& flag, std::wstring& text) {

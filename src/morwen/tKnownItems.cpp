@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <mutex>
+#include <new>
 #include <utility>
 
 #include "morwen/tChangeReporter.h"
@@ -92,6 +93,18 @@ bool tKnownItems::decide(tAnnouncement& told) noexcept {
     std::erase_if(claimed, [&](const ItemId& id) { return !std::ranges::binary_search(told.added, id); });
     adding_.merge(claimed);
     return whole;
+}
+
+void tKnownItems::replaced(const ItemId& id) noexcept {
+    if (!reporter_ || !contains(id)) return;
+    tStorageChanges news;
+    try {
+        news.modified.insert(id);
+    } catch (const std::bad_alloc&) {
+        // A comparison with what the framework has heard finds it.
+        news.compare = true;
+    }
+    reporter_->post(std::move(news));
 }
 
 void tKnownItems::heardRemoved(std::span<const ItemId> removed) noexcept {

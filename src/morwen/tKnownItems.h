@@ -35,6 +35,8 @@ public:
 
     std::vector<expkit::ItemId> enumerateItemIds() override { return factory_.enumerateItemIds(); }
     expkit::BuiltItems createItems(const std::vector<expkit::ItemId>& ids) override;
+    /// The framework, if it has heard of the item, hears that it changed, in its turn with other news.
+    void replaced(const expkit::ItemId& id) noexcept override;
 
     /// Whatever hands the framework items that it may not have: taken before the items are looked up, and
     /// kept until they have been handed over.

@@ -89,12 +89,12 @@ void tStorage::validateNewItem(const PropertyBagHandle& bag, TagSet& handled, st
     serve({tPurpose::kValidate, bag, handled, message});
 }
 
-ItemId tStorage::createNewItem(const PropertyBagHandle& bag, std::wstring& message) const {
+tNewItem tStorage::createNewItem(const PropertyBagHandle& bag, std::wstring& message) const {
     TagSet handled;
     return serve({tPurpose::kCreate, bag, handled, message});
 }
 
-ItemId tStorage::serve(const tNewItemRequest& request) const {
+tNewItem tStorage::serve(const tNewItemRequest& request) const {
     const std::vector<tSSGUID> classes = nDeviceQueries::getClassIDsForNewItem(request);
     const tStorageClass category = nDeviceQueries::getCategory(classes.front());
     if (category == nStorageClass::kAccessory) return tAccessoryItem::create(context_, classes, request);

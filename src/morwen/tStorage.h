@@ -9,6 +9,7 @@
 #include "morwen/driver/ItemContext.h"
 #include "morwen/driver/Types.h"
 #include "morwen/driver/tFirmwareSessionTable.h"
+#include "morwen/item/tNewItem.h"
 
 namespace nQZMorwen100 {
 
@@ -28,13 +29,14 @@ public:
 
     /// Throws unless the item that the bag describes could be created. Changes nothing.
     void validateNewItem(const PropertyBagHandle& bag, TagSet& handled, std::wstring& message) const;
-    ItemId createNewItem(const PropertyBagHandle& bag, std::wstring& message) const;
+    /// Throws unless the object is stored, and found there again.
+    tNewItem createNewItem(const PropertyBagHandle& bag, std::wstring& message) const;
 
 private:
     /// Whatever it answers counts only if `status` holds no error. `gone` when the object is no longer
     /// served.
     expkit::SharedPtr<expkit::Item> createItem(const ItemId& id, tStatus2& status, bool& gone) const;
-    ItemId serve(const tNewItemRequest& request) const;
+    tNewItem serve(const tNewItemRequest& request) const;
 
     tFirmwareSessionTable firmwareSessions_;
     const ItemContext context_;

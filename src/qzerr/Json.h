@@ -17,6 +17,11 @@ inline constexpr const char* kLineKey = "line";
 inline constexpr const char* kComponentKey = "component";
 inline constexpr const char* kErrorConstantKey = "error_constant";
 
+/// How deep objects and arrays may nest in a text that is read here, the outermost one included. A payload
+/// that the module writes is one flat object, far within it; a text that nests deeper is malformed, so that
+/// no text can exhaust a small thread stack.
+inline constexpr std::size_t kMaxJsonNesting = 64;
+
 /// The closing bracket of the object or array at the first byte of `text`; null unless it is well formed.
 char* jsonFindObjectEnd(char* text) noexcept;
 

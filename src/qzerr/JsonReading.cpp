@@ -84,7 +84,7 @@ bool decodesTo(std::string_view raw, std::string_view wanted) noexcept {
 JsonValue findMember(const char* text, std::string_view key) noexcept {
     if (!text) return {};
     JsonScanner scanner(text);
-    if (!scanner.acceptPunctuation('{')) return {};
+    if (!scanner.enterObject()) return {};
     do {
         const auto name = scanner.scanKey();
         if (!name) return {};

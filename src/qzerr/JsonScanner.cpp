@@ -1,5 +1,7 @@
 #include "qzerr/JsonScanner.h"
 
+#include "qzerr/Json.h"
+
 namespace qzerr {
 namespace {
 
@@ -31,10 +33,16 @@ bool JsonScanner::acceptPunctuation(char mark) noexcept {
     return true;
 }
 
+bool JsonScanner::enterObject() noexcept {
+    if (!acceptPunctuation('{')) return false;
+    ++depth_;
+    return true;
+}
+
 Kind JsonScanner::scanKind() noexcept {
     if (accept("\"")) return scanStringTail() ? Kind::kString : Kind::kFailed;
-    if (accept("{")) return scanElements('}', true) ? Kind::kObject : Kind::kFailed;
-    if (accept("[")) return scanElements(']', false) ? Kind::kArray : Kind::kFailed;
+    if (accept("{")) return scanNested('}', true) ? Kind::kObject : Kind::kFailed;
+    if (accept("[")) return scanNested(']', false) ? Kind::kArray : Kind::kFailed;
     if (accept("true") || accept("false")) return Kind::kBool;
     if (accept("null")) return Kind::kNull;
     return scanNumber() ? Kind::kNumber : Kind::kFailed;
@@ -68,6 +76,15 @@ bool JsonScanner::scanNumber() noexcept {
         skipAllOf(kDigits);
     }
     return true;
+}
+
+// Each level costs stack, hence the bound.
+bool JsonScanner::scanNested(char closingBracket, bool keyed) noexcept {
+    if (depth_ == kMaxJsonNesting) return false;
+    ++depth_;
+    const bool scanned = scanElements(closingBracket, keyed);
+    --depth_;
+    return scanned;
 }
 
 bool JsonScanner::scanElements(char closingBracket, bool keyed) noexcept {

@@ -41,11 +41,15 @@ public:
     /// Steps over `mark` and the blanks on both sides of it.
     bool acceptPunctuation(char mark) noexcept;
 
+    /// Steps into the object that starts here, up to its first member.
+    bool enterObject() noexcept;
+
 private:
     JsonValue::Kind scanKind() noexcept;
     bool scanStringTail() noexcept;
     bool scanEscape() noexcept;
     bool scanNumber() noexcept;
+    bool scanNested(char closingBracket, bool keyed) noexcept;
     bool scanElements(char closingBracket, bool keyed) noexcept;
 
     bool accept(std::string_view word) noexcept;
@@ -53,6 +57,7 @@ private:
     void skipAllOf(std::string_view characters) noexcept;
 
     std::string_view rest_;
+    std::size_t depth_ = 0;  ///< The objects and arrays that enclose the position.
 };
 
 }  // namespace qzerr

@@ -277,18 +277,18 @@ TEST_F(StorageObserver, NeitherTheEventsNorTheirTaskWaitForAnUpdateOfTheCache) {
     EXPECT_EQ(request(), served());
 }
 
-TEST_F(StorageObserver, OnlyTheLastSubscriptionDecidesItsCreationAndAFailureUndoesTheOthers) {
+TEST_F(StorageObserver, AnySubscriptionThatFailsFailsItsCreationAndUndoesTheOthers) {
     observer_.reset();
     const CallHook subscribed("Subscribe"), unsubscribed("Unsubscribe");
     {
         const CallFault third({.call = "Subscribe", .nth = 3});
-        createStorageNotifier(reporter_);
-        EXPECT_EQ(subscribed.count(), 4U);
-        EXPECT_EQ(unsubscribed.count(), 3U);
+        EXPECT_THROW(createStorageNotifier(reporter_), HRESULT);
+        EXPECT_EQ(subscribed.count(), 3U);
+        EXPECT_EQ(unsubscribed.count(), 2U);
     }
     const CallFault last({.call = "Subscribe", .nth = 7});
     EXPECT_THROW(createStorageNotifier(reporter_), HRESULT);
-    EXPECT_EQ(unsubscribed.count(), 3U + 6U);
+    EXPECT_EQ(unsubscribed.count(), 2U + 6U);
 }
 
 TEST_F(StorageObserver, OnceReleasedItPassesNothingOnEvenIfTheStorageStillCalls) {

@@ -1,3 +1,5 @@
+#include <cstddef>
+#include <pthread.h>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -109,6 +111,59 @@ TEST(Json, TheLineIsCutToAWholeNumberOrElseZero) {
                  {R"({"line":1e30})", 0},           {R"({"line":-})", 0},
                  {R"({"line":"39"})", 0},           {"{}", 0}};
     for (const auto& [json, line] : cases) EXPECT_EQ(jsonGetLine(json), line) << json;
+}
+
+/// As large as the stack of a Windows thread, which is where a reader may find itself.
+constexpr std::size_t kSmallStack = 1024 * 1024;
+
+/// Runs `body` on a thread of its own with a small stack, and expects it to get to its end. Under Wine a
+/// thread that overflows its stack may vanish while the process goes on.
+void onSmallStack(void (*body)()) {
+    struct Run {
+        void (*body)();
+        bool finished = false;
+    } run{body};
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, kSmallStack), 0);
+    pthread_t thread{};
+    const auto start = [](void* argument) -> void* {
+        auto& started = *static_cast<Run*>(argument);
+        started.body();
+        started.finished = true;
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attributes, start, &run), 0);
+    pthread_attr_destroy(&attributes);
+    pthread_join(thread, nullptr);
+    EXPECT_TRUE(run.finished) << "the thread ran out of stack";
+}
+
+/// A payload whose first member holds a value that `depth` objects and arrays enclose, the payload included.
+std::string nestedTo(std::size_t depth) {
+    return R"({"a":)" + std::string(depth - 1, '[') + "0" + std::string(depth - 1, ']') + R"(,"line":7})";
+}
+
+TEST(Json, ATextNestedDeeperThanAnyPayloadIsMalformedHoweverDeep) {
+    onSmallStack([] {
+        std::string deepest = nestedTo(kMaxJsonNesting);
+        EXPECT_EQ(jsonGetLine(deepest.c_str()), 7U);
+        EXPECT_EQ(jsonFindObjectEnd(deepest.data()), &deepest.back());
+
+        for (const std::size_t depth : {kMaxJsonNesting + 1, std::size_t{100'000}}) {
+            std::string deeper = nestedTo(depth);
+            EXPECT_EQ(jsonGetLine(deeper.c_str()), 0U) << depth;
+            EXPECT_EQ(jsonFindObjectEnd(deeper.data()), nullptr) << depth;
+        }
+    });
+}
+
+TEST(Json, ValuesSideBySideAreNoDeeperThanOneOfThem) {
+    std::string wide = "{";
+    for (std::size_t member = 0; member <= kMaxJsonNesting; ++member) wide += R"("a":[{}],)";
+    wide += R"("line":7})";
+    EXPECT_EQ(jsonGetLine(wide.c_str()), 7U);
+    EXPECT_EQ(jsonFindObjectEnd(wide.data()), &wide.back());
 }
 
 }  // namespace

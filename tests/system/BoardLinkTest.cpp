@@ -45,6 +45,7 @@ TEST_F(BoardLink, OnlyASimulatedBoardMovesToAnotherChassisOrSlot) {
     expert().itemIds().orThrow();
     EXPECT_THAT(validate("PxiDev", {{kParentName, L"PXI2"}}), Answers(QVSYS_E_VALIDATION_VALUE));
     EXPECT_THAT(validate("PxiDev", {{kSlot, 7}}), Answers(QVSYS_E_VALIDATION_VALUE));
+    EXPECT_THAT(validate("PxiDev", {{kParentName, L"PXI1"}, {kSlot, 7}}), Answers(QVSYS_E_VALIDATION_VALUE));
     EXPECT_THAT(expectRefused("SimPxi", {{kSlot, 2}}, QVSYS_E_VALIDATION_VALUE), HasSubstr(L"-200109"));
 
     for (const wchar_t* chassis : {L"PXI12", L"PXI4294967295"}) {
@@ -68,6 +69,20 @@ TEST_F(BoardLink, ABoardMovesWhereItsNewChassisAndSlotTogetherAreFree) {
     EXPECT_THAT(validate("SimPxi", request).value, ElementsAre(kParentName, kSlot));
     EXPECT_THAT(write("SimPxi", request), Answers(S_OK));
     expectPublished("SimPxi", request.values());
+}
+
+TEST_F(BoardLink, ABoardThatChangesOnlyItsChassisOrOnlyItsSlotIsJudgedInItsNewPlace) {
+    // SimPxi is in slot 3 of PXI1.
+    startLab(R"({"objects": {
+        "InTheWay": {"product": "Heron-410", "simulated": true, "attributes": {"pxiChassis": 2, "pxiSlot": 3}}}})");
+    EXPECT_THAT(expectRefused("SimPxi", {{kParentName, L"PXI2"}}, QVSYS_E_VALIDATION_VALUE),
+                HasSubstr(L"-200109"));
+
+    EXPECT_THAT(validate("SimPxi", {{kParentName, L"PXI4"}}).value, ElementsAre(kParentName));
+    EXPECT_THAT(write("SimPxi", {{kParentName, L"PXI4"}}), Answers(S_OK));
+    EXPECT_THAT(validate("SimPxi", {{kSlot, 6}}).value, ElementsAre(kSlot));
+    EXPECT_THAT(write("SimPxi", {{kSlot, 6}}), Answers(S_OK));
+    expectPublished("SimPxi", {{kParentName, L"PXI4"}, {kSlot, 6}});
 }
 
 TEST_F(BoardLink, AChassisNameIsPxiAndANumberThatFitsThirtyTwoBits) {

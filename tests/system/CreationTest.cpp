@@ -176,28 +176,46 @@ TEST_F(Creation, WhatAValidationDoesNotApplyItStillChecks) {
                   QVSYS_E_VALIDATION_VALUE);
 }
 
-TEST_F(Creation, ASettingThatOnlyAStoredItemTakesIsRefusedAndNamed) {
+TEST_F(Creation, ASettingThatANewItemCannotTakeIsRefusedAndNamed) {
     startLab();
     const tSSTimeAbsolute date{.seconds = 3'800'000'000};
     const std::vector<std::tuple<Bag, const wchar_t*>> cases{
         {product("Lark-620", {{0x2018000, 0U}}), L"digital power-up states"},
+        {product("Lark-620", {{0x2019000 + 1, L"port0/line1"}}), L"digital power-up states"},
         {product("Lark-620", {{0x201B000, 7}}), L"logic family"},
         {product("Lark-620", {{0x201F000 + 1, 2}}), L"pull-up and pull-down settings"},
         {product("Lark-620", {{0x2021000, 0U}}), L"analog-output power-up states"},
         {product("Wren-21", {{0x203D000, 0U}}), L"powered-sensor settings"},
+        {product("Wren-21", {{0x203F000 + 1, true}}), L"powered-sensor settings"},
         {product("Lark-620", {{0x1015000, date}}), L"external-calibration date"},
         {product("Lark-620", {{0x1017000, date}}), L"external-calibration due date"},
         {product("Wren-21", {{0x106D000, L"secret"}}), L"external-calibration password"},
         {product("Wren-21", {{0x106E000, L"secret"}}), L"external-calibration password"},
+        {product("Heron-410", {{0x106E000, L"secret"}}), L"external-calibration password"},
         {product("Tern-90", {{0x2026000, 1U}}), L"reservation"},
         {product("Wren-21", {{0x2026000, 1U}}), L"reservation"},
+        {product("Lark-620", {{0x2026000, 1U}}), L"reservation"},
+        {product("Wren-21", {{kSimulated, true}, {0x2026000, 1U}}), L"reservation"},
         {product("Burrow-2", {{0x2030000 + 1, L"10.0.0.1"}}), L"network settings"},
-        {product("Rookery-8N", {{kSimulated, true}, {0x1025000, L"bench"}}), L"network settings"},
+        {product("Rookery-8N", {{0x1025000, L"bench"}}), L"network settings"},
     };
     for (const auto& [request, setting] : cases) {
         SCOPED_TRACE(testing::PrintToString(setting));
-        const std::wstring text = L"The " + std::wstring(setting) + L" can be applied once the item exists";
+        // Whether a stored item of the product would take it is not promised.
+        const std::wstring text =
+            L"The request that creates an item cannot carry the " + std::wstring(setting) + L".";
         expectRefusal(request, QVSYS_E_VALIDATION_VALUE, QVSYS_E_VALIDATION_VALUE, text);
+    }
+    expectNoNotifications();
+}
+
+TEST_F(Creation, ASimulatedItemRefusesNetworkSettingsAsAStoredOneDoes) {
+    startLab(R"({"objects": {"NetChassis": {"simulated": true}}})");
+    const Bag change{{0x1025000, L"bench"}};
+    EXPECT_THAT(expert().validate(id("NetChassis"), change), Answers(QVSYS_E_ITEM_SIMULATED));
+    for (const Bag& request : {product("Rookery-8N", {{kSimulated, true}, {0x1025000, L"bench"}}),
+                               product("Burrow-2", {{kSimulated, true}, {0x2030000 + 1, L"10.0.0.1"}})}) {
+        expectRefusal(request, QVSYS_E_ITEM_SIMULATED, QVSYS_E_ITEM_SIMULATED);
     }
     expectNoNotifications();
 }

@@ -1,5 +1,6 @@
 // Deleting a device, and what becomes of the objects that depend on it.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "tests/system/SystemTest.h"
@@ -8,7 +9,7 @@ namespace host {
 namespace {
 
 using standin::CallFault;
-using testing::ElementsAre, testing::HasSubstr, testing::IsEmpty;
+using testing::ElementsAre, testing::HasSubstr, testing::IsEmpty, testing::Not;
 namespace rig = standin::rig;
 
 constexpr LONG kCheckOnly = -1;
@@ -81,12 +82,46 @@ TEST_F(Deletion, ABoardLeavesItsCableWhateverCaseItIsListedIn) {
 
 TEST_F(Deletion, ANetworkDeviceIsReleasedFirstAndGoesEvenIfThatFails) {
     startLab();
-    EXPECT_THAT(expert().remove(id("NetChassis")), Answers(S_OK));
+    const Reply released = expert().remove(id("NetChassis"));
+    EXPECT_THAT(released, Answers(S_OK));
+    EXPECT_THAT(released.text, IsEmpty());
     EXPECT_THAT(rig::takeJournal(), ElementsAre("NetChassis unreserveNetworkDevice 3000"));
 
-    EXPECT_THAT(expert().remove(id("OldNet")), Answers(S_OK));
+    // Another host holds this one.
+    const Reply refused = expert().remove(id("OldNet"));
+    EXPECT_THAT(refused, Answers(S_OK));
+    EXPECT_THAT(refused.text, HasSubstr(L"(-201420)"));
     EXPECT_THAT(rig::takeJournal(), IsEmpty());
     EXPECT_FALSE(rig::contains("OldNet"));
+}
+
+TEST_F(Deletion, ADeviceThatStaysReservedHereIsDeletedWithAWarningThatSaysWhy) {
+    startLab();
+    Reply deleted;
+    {
+        const CallFault unreachable({.call = "unreserveNetworkDevice", .status = -201003});
+        deleted = expert().remove(id("NetChassis"));
+    }
+    EXPECT_THAT(deleted, Answers(S_OK));
+    EXPECT_THAT(deleted.text, HasSubstr(L"The device cannot be reached. (-201003)"));
+    EXPECT_FALSE(rig::contains("NetChassis"));
+    EXPECT_THAT(rig::takeJournal(), IsEmpty());
+}
+
+TEST_F(Deletion, ADeviceReleasedForADeletionThatFailsIsShownReleasedAndAnnounced) {
+    constexpr std::uint32_t kReservationStatus = 0x2013000;
+    startLab();
+    EXPECT_EQ(read("NetChassis").get<std::uint32_t>(kReservationStatus), 7000U);
+    // The read has learnt the reservation, and says so.
+    ASSERT_TRUE(sink().waitFor(Change::kChanged, id("NetChassis")));
+    (void)sink().take();
+    {
+        const CallFault unsaved({.call = "save"});
+        EXPECT_THAT(expert().remove(id("NetChassis")), Not(Answers(S_OK)));
+    }
+    EXPECT_TRUE(rig::contains("NetChassis"));
+    EXPECT_TRUE(sink().waitFor(Change::kChanged, id("NetChassis")));
+    EXPECT_EQ(expert().properties(id("NetChassis")).orThrow().get<std::uint32_t>(kReservationStatus), 7001U);
 }
 
 TEST_F(Deletion, AFailureAtAnyStepDeletesNothing) {

@@ -1,5 +1,6 @@
 // The expert from its creation to the unloading of the module: identity, a late start, live changes, the
 // wording of errors, and what is left behind.
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cstdint>
@@ -25,7 +26,7 @@ using standin::CallFault, standin::CallHook;
 using testing::ElementsAre, testing::HasSubstr, testing::IsEmpty, testing::StartsWith;
 namespace rig = standin::rig;
 
-constexpr std::uint32_t kName = 0x101F000;
+constexpr std::uint32_t kName = 0x101F000, kProductName = 0x1006000, kStatusText = 0x200C000;
 constexpr const char* kAbsentDevice = R"({"product": "Wren-21", "present": false})";
 
 std::vector<ItemId> servedIds() {
@@ -37,6 +38,10 @@ std::vector<ItemId> servedIds() {
 class ExpertLife : public SystemTest {
 protected:
     std::vector<ItemId> itemIds() { return expert().itemIds().orThrow(); }
+
+    std::wstring textOf(const std::string& object, std::uint32_t tag) {
+        return expert().properties(id(object)).orThrow().get<std::wstring>(tag);
+    }
 
     /// Returns once every change so far has been reported, by waiting for one more.
     void settle() {
@@ -130,6 +135,25 @@ TEST_F(ExpertLife, ADriverThatComesLateIsAnnouncedOnceAndSpeaksTheLanguageThatWa
     // The items whose names are localised also report the language that they were told.
     std::erase_if(news, [](const Notification& told) { return told.change == Change::kChanged; });
     EXPECT_THAT(news, ElementsAre(Notification{Change::kAdded, servedIds()}));
+}
+
+TEST_F(ExpertLife, ALanguageSetBeforeTheDriverCameIsTakenUpAtTheNextCallIfItsTextsCouldNotBeLoadedOnArrival) {
+    start();
+    EXPECT_THAT(expert().setLanguage(0x0407), Answers(S_OK));
+    EXPECT_THAT(expert().itemIds(), Answers(S_FALSE));
+    const CallHook attempts("newInstance");
+    {
+        // The first pack is the one that the expert starts with, the second the one that it is told of.
+        const CallFault replay({.call = "newInstance", .nth = 2, .always = true});
+        rig::loadLab();
+        ASSERT_TRUE(sink().waitFor(Change::kAdded, id("Dev1")));
+        EXPECT_EQ(attempts.count(), 2U);
+        EXPECT_EQ(itemIds(), servedIds());
+        EXPECT_EQ(attempts.count(), 3U);
+    }
+    EXPECT_THAT(textOf("FaultyDev", kStatusText), StartsWith(L"Quenta meldet: "));
+    EXPECT_EQ(textOf("Adapter1", kProductName), L"QZ Anschlussblock");
+    EXPECT_EQ(attempts.count(), 4U);
 }
 
 TEST_F(ExpertLife, AStartThatFailsAtAnyStepHoldsNothingOfTheDriver) {
@@ -294,6 +318,27 @@ TEST_F(ExpertLife, ADriverStatusBecomesItsHResultWithTheDriversText) {
               L"Quenta signale : Le périphérique est inaccessible. (-201003)");
 }
 
+TEST_F(ExpertLife, TextsThatCouldNotBeLoadedAtTheStartAreLoadedWhenFirstAskedFor) {
+    rig::loadLab();
+    {
+        const CallFault fault({.call = "newInstance"});
+        start();
+    }
+    EXPECT_THAT(textOf("FaultyDev", kStatusText), StartsWith(L"Quenta reports: "));
+    EXPECT_EQ(textOf("Adapter1", kProductName), L"QZ Terminal Block");
+}
+
+TEST_F(ExpertLife, ALanguageWhoseTextsCannotBeLoadedIsRefusedAndTheOneInUseStays) {
+    startLab();
+    EXPECT_THAT(expert().setLanguage(0x0407), Answers(S_OK));
+    for (const char* call : {"forName", "newInstance", "cast"}) {
+        const CallFault fault({.call = call});
+        EXPECT_THAT(expert().setLanguage(0x040C), Answers(E_FAIL)) << call;
+    }
+    EXPECT_THAT(textOf("FaultyDev", kStatusText), StartsWith(L"Quenta meldet: "));
+    EXPECT_EQ(textOf("Adapter1", kProductName), L"QZ Anschlussblock");
+}
+
 TEST_F(ExpertLife, ImportIsRefusedAndTheBagLetGo) {
     startLab();
     const Bag request{{kName, L"Dev9"}};
@@ -332,6 +377,42 @@ TEST_F(ExpertLife, TheModuleUnloadsWithNoThreadOrAllocationLeft) {
     EXPECT_EQ(GetModuleHandleW(L"qvs.dll"), nullptr);
     EXPECT_EQ(watch.totals().liveBlocks, 0U);
     EXPECT_GE(threadsSeen, 3) << "the retry thread, a worker and the storage's own";
+    EXPECT_EQ(threadsEnded, threadsSeen);
+}
+
+// Each served object is of one subscribed kind of hardware, so removing them all tries every subscription.
+TEST_F(ExpertLife, AStartThatMissesOneSubscriptionIsMadeAgainAndThenHearsOfAllTheHardware) {
+    const standin::AllocationWatch watch;
+    const CallHook anyCall("", [tester = GetCurrentThreadId()] {
+        if (GetCurrentThreadId() != tester) watchThisThread();
+    });
+    for (const std::size_t failing : {1U, 6U}) {
+        SCOPED_TRACE(failing);
+        rig::loadLab();
+        {
+            const CallFault fault({.call = "Subscribe", .nth = failing});
+            start();
+            EXPECT_THAT(expert().itemIds(), Answers(S_FALSE));
+        }
+        ASSERT_TRUE(sink().waitFor(Change::kAdded, id("Dev1")));
+        EXPECT_EQ(itemIds(), servedIds());
+
+        const std::vector<ItemId> served = servedIds();
+        for (const rig::Identity& object : rig::servedObjects()) {
+            if (rig::contains(object.name)) rig::remove(object.name);
+        }
+        EXPECT_TRUE(sink().waitUntil([&](const Notifications& heard) {
+            return std::ranges::all_of(served, [&](const ItemId& item) {
+                return std::ranges::any_of(heard, [&](const Notification& told) {
+                    return told.change == Change::kRemoved && std::ranges::count(told.items, item) != 0;
+                });
+            });
+        }));
+        stop();
+        sink().take();
+    }
+    EXPECT_EQ(GetModuleHandleW(L"qvs.dll"), nullptr);
+    EXPECT_EQ(watch.totals().liveBlocks, 0U);
     EXPECT_EQ(threadsEnded, threadsSeen);
 }
 

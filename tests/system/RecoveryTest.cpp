@@ -37,7 +37,10 @@ using testing::Contains, testing::ElementsAre, testing::Not;
 namespace rig = standin::rig;
 
 constexpr std::uint32_t kProductClass = 0x2001000, kIsSimulated = 0x1009000, kName = 0x101F000;
+constexpr std::uint32_t kObjectGuid = 0x1022000, kItemId = 0x101D000, kProductName = 0x1006000;
 constexpr std::uint32_t kPoweredSensorCount = 0x203D000, kCable = 0x1043000, kCableDevices = 9543;
+constexpr std::uint32_t kVendorNumber = 0x1003000, kProductNumber = 0x1005000, kSlot = 0x100B000;
+constexpr std::uint32_t kRoutingLibrary = 0x16002000;
 
 /// The lab's products with only these of its objects, and `patch` merged in.
 std::string labWith(const std::vector<std::string>& objects, std::string_view patch = "{}") {
@@ -136,6 +139,14 @@ protected:
     }
 
     std::vector<ItemId> itemIds() { return expert().itemIds().orThrow(); }
+
+    /// The item's bag as GetAllItemProperties hands it out.
+    Bag listed(const ItemId& item) {
+        for (Bag& bag : expert().allProperties().orThrow()) {
+            if (bag.value(kItemId) == PropertyValue(item)) return bag;
+        }
+        return {};
+    }
 
     /// Returns once every change so far has been reported, by waiting for one more, and answers what was.
     Notifications settle() {
@@ -242,6 +253,98 @@ TEST_F(Recovery, AnObjectThatCannotBecomeAnItemIsTriedOncePerRequest) {
     }
 }
 
+/// A value that an item reads only as it is built, and the call that reads it.
+struct tBuiltValue {
+    const char* call;
+    std::size_t nth;                   ///< Which of the item's calls of that name reads it.
+    std::vector<std::string> objects;  ///< The item is the first one's.
+    std::uint32_t tag;
+    PropertyValue value;
+};
+
+const tBuiltValue kBuiltValues[] = {
+    {"getClassU32Attribute", 1, {"UsbDev"}, kVendorNumber, 0x4A17U},
+    {"getProductNumberForAPI", 1, {"UsbDev"}, kProductNumber, 0x7021U},
+    {"isSimulated", 1, {"SimPxi"}, kIsSimulated, true},
+    {"getAttributeU32", 1, {"Qub1Mod7", "Qub1", "Dev2"}, kSlot, 7},
+    {"getClassStringAttribute", 5, {"UsbDev"}, kRoutingLibrary, L"wrenrouteu"},
+};
+
+TEST_F(Recovery, AnItemBuiltWhileAReadFailedIsBuiltAgainAndAnnounced) {
+    for (const auto& [call, nth, objects, tag, value] : kBuiltValues) {
+        SCOPED_TRACE(call);
+        sink().take();
+        startRig(labWith(objects));
+        const ItemId item = id(objects.front());
+        {
+            const CallFault fault({.call = call, .nth = nth});
+            itemIds();
+            ASSERT_TRUE(fault.fired());
+        }
+        EXPECT_EQ(expert().properties(item).orThrow().value(tag), value);
+        EXPECT_EQ(listed(item).value(tag), value);
+        EXPECT_EQ(count(settle(), Change::kChanged, item), 1);
+        stop();
+    }
+}
+
+TEST_F(Recovery, AnItemBuiltWhileAReadKeepsFailingIsBuiltOncePerRequestAndAnnouncedOnceRight) {
+    startRig(labWith({"SimPxi"}));
+    const ItemId item = id("SimPxi");
+    const CallHook builds("getClassIDForObject");
+    {
+        const CallFault fault({.call = "isSimulated", .always = true});
+        itemIds();
+        EXPECT_EQ(builds.count(), 1U);
+        for (std::size_t request = 1; request <= 3; ++request) {
+            EXPECT_EQ(expert().properties(item).orThrow().value(kIsSimulated), PropertyValue(false));
+            EXPECT_EQ(builds.count(), 1 + request);
+        }
+    }
+    EXPECT_EQ(expert().properties(item).orThrow().value(kIsSimulated), PropertyValue(true));
+    EXPECT_EQ(listed(item).value(kIsSimulated), PropertyValue(true));
+    EXPECT_EQ(builds.count(), 5U);
+    // Nothing was announced while it kept failing.
+    EXPECT_EQ(count(settle(), Change::kChanged, item), 1);
+}
+
+TEST_F(Recovery, AnItemBuiltAgainIsAnnouncedOnlyIfItShowsOtherValues) {
+    startRig(labWith({"UsbDev"}));
+    const ItemId item = id("UsbDev");
+    const CallHook builds("getClassIDForObject");
+    {
+        // A flag whose default is the product's own.
+        const CallFault fault({.call = "getClassBoolAttribute"});
+        itemIds();
+        ASSERT_TRUE(fault.fired());
+    }
+    expert().properties(item).orThrow();
+    EXPECT_EQ(builds.count(), 2U);
+    EXPECT_EQ(count(settle(), Change::kChanged, item), 0);
+}
+
+TEST_F(Recovery, AValueThatARefreshCouldNotReadIsReadAgainAtTheNextRequest) {
+    startRig(labWith({"UsbDev"}));
+    const ItemId item = id("UsbDev");
+    itemIds();
+    const CallHook reads("getName");
+    {
+        const CallFault fault({.call = "getName", .always = true});
+        for (std::size_t request = 1; request <= 3; ++request) {
+            // The answer of the request whose read failed carries the default.
+            EXPECT_EQ(expert().properties(item).orThrow().value(kName), PropertyValue(L""));
+            EXPECT_EQ(reads.count(), request);
+        }
+    }
+    EXPECT_EQ(expert().properties(item).orThrow().value(kName), PropertyValue(L"UsbDev"));
+    {
+        const CallFault fault({.call = "getName"});
+        expert().properties(item).orThrow();
+    }
+    EXPECT_EQ(listed(item).value(kName), PropertyValue(L"UsbDev"));
+    EXPECT_EQ(count(settle(), Change::kChanged, item), 0);
+}
+
 TEST_F(Recovery, AReportThatCannotBeRecordedKeepsTheItemsThatAreStillServed) {
     startLab();
     itemIds();
@@ -344,27 +447,61 @@ TEST_F(Recovery, ANotificationThatCannotBeBuiltIsDeliveredLaterInOrderAndOnce) {
         heard, ElementsAre(Notification{Change::kRemoved, {removed}}, Notification{Change::kAdded, {added}}));
 }
 
-TEST_F(Recovery, ACreationWhoseObjectIsStoredSucceedsAndIsAnnounced) {
-    // After the object is stored, it is not found again, or its item is not built.
-    for (const char* call : {"getObjectGUIDFromName", "getClassIDForObject"}) {
-        SCOPED_TRACE(call);
+/// Creates an item named "Made", with `afterStoring` armed once the object is on its way into the storage.
+Answer<Bag> createUnder(const Expert& expert, const CallFault::Plan& afterStoring) {
+    std::optional<CallFault> fault;
+    Answer<Bag> created;
+    {
+        const CallHook stored("synchronize", [&] { fault.emplace(afterStoring); });
+        const Bag request{{kProductClass, std::bit_cast<GUID>(rig::classOf("Wren-21"))},
+                          {kIsSimulated, true},
+                          {kName, L"Made"}};
+        created = expert.create(request);
+    }
+    EXPECT_TRUE(fault && fault->fired());
+    return created;
+}
+
+TEST_F(Recovery, ACreationWhoseObjectIsStoredAnswersWithABagAndIsAnnounced) {
+    // After the object is stored, it is not found again at once, or its item is not built. Until it is, the
+    // bag names the item.
+    const auto isWhole = [](const Bag& bag) { return bag.has(kProductName); };
+    const auto namesTheItem = [](const Bag& bag) {
+        return bag.values() == Properties{{kObjectGuid, std::bit_cast<GUID>(rig::guidOf("Made"))},
+                                          {kItemId, id("Made")},
+                                          {kName, L"Made"},
+                                          {kProductClass, std::bit_cast<GUID>(rig::classOf("Wren-21"))}};
+    };
+    // A worker that observes the new object reads its class too, so that fault lasts for the whole creation.
+    const struct {
+        CallFault::Plan fault;
+        std::function<bool(const Bag&)> isAsExpected;
+    } cases[] = {{{.call = "getObjectGUIDFromName"}, isWhole},
+                 {{.call = "getClassIDForObject", .always = true}, namesTheItem}};
+    for (const auto& [fault, isAsExpected] : cases) {
+        SCOPED_TRACE(fault.call);
         sink().take();
         startLab();
         itemIds();
-        std::optional<CallFault> fault;
         {
-            const CallHook stored("synchronize", [&] { fault.emplace(CallFault::Plan{.call = call}); });
-            const Bag request{{kProductClass, std::bit_cast<GUID>(rig::classOf("Wren-21"))},
-                              {kIsSimulated, true},
-                              {kName, L"Made"}};
-            EXPECT_THAT(expert().create(request), Answers(S_OK));
+            const Answer<Bag> created = createUnder(expert(), fault);
+            EXPECT_THAT(created, Answers(S_OK));
+            EXPECT_TRUE(created.value && isAsExpected(created.value));
         }
-        ASSERT_TRUE(fault && fault->fired());
-        fault.reset();
         EXPECT_TRUE(hears(Change::kAdded, id("Made")));
         EXPECT_THAT(itemIds(), Contains(id("Made")));
+        EXPECT_TRUE(isWhole(expert().read(id("Made"))));
         stop();
     }
+}
+
+TEST_F(Recovery, ACreationWhoseObjectIsStoredButNeverFoundAgainFailsAndIsAnnounced) {
+    startLab();
+    itemIds();
+    EXPECT_FALSE(createUnder(expert(), {.call = "getObjectGUIDFromName", .always = true}).succeeded());
+    ASSERT_TRUE(rig::contains("Made"));
+    EXPECT_TRUE(hears(Change::kAdded, id("Made")));
+    EXPECT_THAT(itemIds(), Contains(id("Made")));
 }
 
 TEST_F(Recovery, ABoardThatCannotSayWhetherItTakesACableIsReportedWhenACableChanges) {
@@ -409,8 +546,6 @@ TEST_F(Recovery, AChangeThatAnItemCouldNotAnnounceIsAnnouncedAtTheNextRequest) {
     itemIds();
     EXPECT_TRUE(hears(Change::kChanged, chassis));
 }
-
-constexpr std::uint32_t kItemId = 0x101D000;
 
 /// The rig's name of each object that it serves.
 std::map<ItemId, std::string> servedNames() {

@@ -1,11 +1,13 @@
 #include "expkit/cache/ItemCache.h"
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 #include <new>
 #include <utility>
 
 #include "expkit/com/HResultException.h"
+#include "qzcfghub/IqvSysPropertyBag.h"
 
 namespace expkit {
 namespace {
@@ -16,12 +18,61 @@ constexpr RaiseSite kRefusedKindOfItems{"ItemCache", 152};
 
 constexpr NotificationKind kRefusedKind{4};
 
+bool sameValue(const PropertyBagHandle& one, const PropertyBagHandle& other, std::uint32_t tag) {
+    ULONG type = 0;
+    ULONG otherType = 0;
+    if (FAILED(one.bag()->GetPropertyType(tag, &type)) ||
+        FAILED(other.bag()->GetPropertyType(tag, &otherType)))
+        return false;
+    if (type != otherType) return false;
+    switch (type) {
+    case qvSysPropertyTypeBool: return one.getBool(tag) == other.getBool(tag);
+    case qvSysPropertyTypeLong: return one.getLong(tag) == other.getLong(tag);
+    case qvSysPropertyTypeULong: return one.getULong(tag) == other.getULong(tag);
+    case qvSysPropertyTypeDouble: {
+        const double value = one.getDouble(tag);
+        const double otherValue = other.getDouble(tag);
+        return value == otherValue || (std::isnan(value) && std::isnan(otherValue));
+    }
+    case qvSysPropertyTypeGuid: return one.getGuid(tag) == other.getGuid(tag);
+    case qvSysPropertyTypeString: return one.getString(tag) == other.getString(tag);
+    case qvSysPropertyTypeTimestamp: return one.getTimestamp(tag) == other.getTimestamp(tag);
+    default: return false;
+    }
+}
+
+/// The properties that are read anew on request differ from one read to the next, and are left out.
+TagVector staticTagsOf(const Item& item, const PropertyBagHandle& bag) {
+    TagVector tags = bag.tags();
+    std::erase_if(tags,
+                  [&](std::uint32_t tag) { return item.getTagKind(propertyOf(tag)) == Mode::kDynamic; });
+    std::ranges::sort(tags);
+    return tags;
+}
+
+/// Whether the two show the same, as a framework that only lists them would see it. Two that cannot be
+/// compared count as different, for that costs no more than a reading.
+bool showTheSame(Item& one, Item& other) noexcept {
+    try {
+        one.refreshIfStale();
+        other.refreshIfStale();
+        const PropertyBagHandle bag = one.getProperties();
+        const PropertyBagHandle otherBag = other.getProperties();
+        const TagVector tags = staticTagsOf(one, bag);
+        return tags == staticTagsOf(other, otherBag) &&
+               std::ranges::all_of(tags, [&](std::uint32_t tag) { return sameValue(bag, otherBag, tag); });
+    } catch (...) {
+        return false;
+    }
+}
+
 }  // namespace
 
 void ItemCache::update() {
     if (upToDate_) return;
 
     const std::scoped_lock lock(itemLock_);
+    const std::vector<SharedPtr<Item>> builtShort = itemsBuiltShort();
     // What a failed update left behind is older than anything pending, so it goes first.
     applyTaken();
     {
@@ -30,9 +81,10 @@ void ItemCache::update() {
     }
     retryUnbuilt();
     applyTaken();
+    const bool shortLeft = rebuild(builtShort);
 
     const std::scoped_lock pendingLock(pendingLock_);
-    upToDate_ = pending_.empty() && unbuilt_.empty();
+    upToDate_ = pending_.empty() && unbuilt_.empty() && !shortLeft;
 }
 
 /// Strikes each list off once it is applied, so that it can be called again after an exception.
@@ -87,6 +139,35 @@ void ItemCache::noteUnbuilt(const std::vector<ItemId>& asked, const std::vector<
         const std::scoped_lock lock(pendingLock_);
         pending_.incomplete = true;
     }
+}
+
+std::vector<SharedPtr<Item>> ItemCache::itemsBuiltShort() const {
+    std::vector<SharedPtr<Item>> found;
+    for (const auto& [id, item] : items_) {
+        if (item->isBuiltShort()) found.push_back(item);
+    }
+    return found;
+}
+
+/// An item that a failed read has left with a default is built once more at each later update, until it is
+/// built whole. The whole one takes its place.
+bool ItemCache::rebuild(const std::vector<SharedPtr<Item>>& builtShort) {
+    std::vector<ItemId> ids;
+    for (const SharedPtr<Item>& item : builtShort) {
+        // Unless it has been removed, or replaced by a new one, since.
+        const auto found = items_.find(item->getName());
+        if (found != items_.end() && found->second.get() == item.get()) ids.push_back(found->first);
+    }
+    if (!ids.empty()) {
+        for (const SharedPtr<Item>& rebuilt : factory_.createItems(ids).items) {
+            const auto found = items_.find(rebuilt->getName());
+            if (found == items_.end() || rebuilt->isBuiltShort()) continue;
+            const bool differs = !showTheSame(*found->second, *rebuilt);
+            found->second = rebuilt;
+            if (differs) factory_.replaced(found->first);
+        }
+    }
+    return std::ranges::any_of(items_, [](const auto& entry) { return entry.second->isBuiltShort(); });
 }
 
 void ItemCache::record(std::vector<ItemId>& pendingList, std::span<const ItemId> ids) noexcept {

@@ -50,6 +50,9 @@ private:
     std::vector<ItemId> enumerateNew();
     void retryUnbuilt();
     void noteUnbuilt(const std::vector<ItemId>& asked, const std::vector<ItemId>& gone) noexcept;
+    std::vector<SharedPtr<Item>> itemsBuiltShort() const;
+    /// Answers whether an item is left that was built short.
+    bool rebuild(const std::vector<SharedPtr<Item>>& builtShort);
 
     ItemFactory& factory_;
 
@@ -61,7 +64,8 @@ private:
 
     Bramble::CqzCS pendingLock_;  ///< Guards the reports, and writes to the flag.
     Reports pending_{.incomplete = true};
-    std::atomic<bool> upToDate_ = false;  ///< Nothing is pending, and nothing is being applied.
+    /// Nothing is pending, nothing is being applied, and no item is to be built again.
+    std::atomic<bool> upToDate_ = false;
 };
 
 }  // namespace expkit

@@ -58,7 +58,8 @@ public:
                                       std::wstring& text) = 0;
 
     virtual void validateCreateItem(const PropertyBagHandle& bag, TagSet& handled, std::wstring& text) = 0;
-    /// Answers the new item's properties.
+    /// Answers the new item's properties, and never a null bag: a framework reads the bag that a success
+    /// promises.
     virtual BagPtr createItem(const PropertyBagHandle& bag, std::wstring& text) = 0;
     virtual void deleteItem(const ItemId& name, std::int32_t mode, bool& flag, std::wstring& text) = 0;
 

@@ -22,7 +22,8 @@ bool RetryExpertBase::tryCreateExpert(ExpertFactory makeReal) noexcept {
     }
     current_ = real_.get();
 
-    // Nobody waits for the outcome of a replay, and one that fails is no reason to skip the other.
+    // Nobody waits for the outcome of a replay, and one that fails is no reason to skip the other. A
+    // language that the real expert cannot take now stays owed.
     for (const auto replay : {&RetryExpertBase::replayLanguage, &RetryExpertBase::announceItems}) {
         try {
             (this->*replay)();
@@ -34,7 +35,25 @@ bool RetryExpertBase::tryCreateExpert(ExpertFactory makeReal) noexcept {
 
 void RetryExpertBase::replayLanguage() {
     const std::scoped_lock lock(languageLock_);
-    if (language_ != kNoLanguage) real_->setLanguage(language_);
+    languageOwed_ = false;
+    if (language_ == kNoLanguage) return;
+    try {
+        real_->setLanguage(language_);
+    } catch (...) {
+        languageOwed_ = true;
+        throw;
+    }
+}
+
+Expert& RetryExpertBase::target() noexcept {
+    // The framework was told that its language was taken, and may never set it again.
+    if (languageOwed_) {
+        try {
+            replayLanguage();
+        } catch (...) {
+        }
+    }
+    return current();
 }
 
 /// Holds no lock, because the framework may call back from its notification.
@@ -46,31 +65,39 @@ void RetryExpertBase::announceItems() {
 
 void RetryExpertBase::getItemNames(std::vector<ItemId>& names) {
     namesRequested_ = true;
-    current().getItemNames(names);
+    target().getItemNames(names);
 }
 
 void RetryExpertBase::getAllItemProperties(std::vector<BagPtr>& bags) {
     namesRequested_ = true;
-    current().getAllItemProperties(bags);
+    target().getAllItemProperties(bags);
 }
 
 void RetryExpertBase::setLanguage(std::uint32_t languageId) {
     const std::scoped_lock lock(languageLock_);
+    const std::uint32_t inUse = language_;
     language_ = languageId;
-    current().setLanguage(languageId);
+    try {
+        current().setLanguage(languageId);
+    } catch (...) {
+        // A refused language leaves the one in use, which is the one still owed, if any.
+        language_ = inUse;
+        throw;
+    }
+    languageOwed_ = false;
 }
 
 void RetryExpertBase::validateCreateItem(const PropertyBagHandle& bag, TagSet& handled, std::wstring& text) {
-    current().validateCreateItem(bag, handled, text);
+    target().validateCreateItem(bag, handled, text);
 }
 
 BagPtr RetryExpertBase::createItem(const PropertyBagHandle& bag, std::wstring& text) {
-    return current().createItem(bag, text);
+    return target().createItem(bag, text);
 }
 
 void RetryExpertBase::importItem(PropertyBagHandle bag, std::wstring& text, std::vector<ItemId>& names,
                                  std::uint32_t& result) {
-    current().importItem(std::move(bag), text, names, result);
+    target().importItem(std::move(bag), text, names, result);
 }
 
 HRESULT RetryExpertBase::translateException(std::wstring* description) {

@@ -37,7 +37,8 @@ private:
     static constexpr std::uint32_t kNoLanguage = 0;
 
     Expert& current() const noexcept { return *current_; }
-    Expert& target() noexcept override { return current(); }
+    /// Offers an owed language again first: one attempt for each call.
+    Expert& target() noexcept override;
 
     bool tryCreateExpert(ExpertFactory makeReal) noexcept;
     void replayLanguage();
@@ -52,6 +53,8 @@ private:
     std::atomic<bool> namesRequested_ = false;
     Bramble::CqzCS languageLock_;  ///< Guards the language, and is held while an expert is told of it.
     std::uint32_t language_ = kNoLanguage;
+    /// The real expert could not take the language when it arrived.
+    std::atomic<bool> languageOwed_ = false;
 
     RetryThread thread_;  ///< Last, so that it is joined before anything it uses is destroyed.
 };

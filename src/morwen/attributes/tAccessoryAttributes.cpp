@@ -7,7 +7,6 @@
 #include "morwen/driver/StorageWrites.h"
 #include "morwen/driver/nDeviceQueries.h"
 #include "qzqtafu/nStorageSession.h"
-#include "qzqtafu/tCapabilitiesAccessor.h"
 
 namespace nQZMorwen100 {
 
@@ -15,15 +14,12 @@ using nDeviceQueries::getStorageAttribute;
 
 namespace {
 
-bool hasSetting(const tSSGUID& productClass) {
-    return nDeviceQueries::getClassU32Attribute(productClass, nClassAttribute::kHasAccessorySetting) != 0;
+bool hasSetting(const tItemSubject& subject) {
+    return nDeviceQueries::getClassU32Attribute(subject, nClassAttribute::kHasAccessorySetting) != 0;
 }
 
-bool hasValues(const tSSGUID& productClass) {
-    std::vector<double> values;
-    nQZKVQ100::tCapabilitiesAccessor::getClassF64VtrAttribute(
-        {}, productClass, nClassAttribute::kAccessoryValues, values, tIgnoredStatus());
-    return !values.empty();
+bool hasValues(const tItemSubject& subject) {
+    return !nDeviceQueries::getClassF64VtrAttribute(subject, nClassAttribute::kAccessoryValues).empty();
 }
 
 }  // namespace
@@ -31,27 +27,28 @@ bool hasValues(const tSSGUID& productClass) {
 tAccessoryAttributes::tAccessoryAttributes(const tItemSubject& subject)
     : subject_(subject),
       identity_(subject),
-      setting_(false, expkit::staticIf(hasSetting(subject.productClass))),
-      values_({}, expkit::staticIf(hasValues(subject.productClass))) {}
+      setting_(false, expkit::staticIf(hasSetting(subject))),
+      values_({}, expkit::staticIf(hasValues(subject))) {}
 
 void tAccessoryAttributes::refresh() {
     const tSSGUID& object = subject_.object;
     const tReader reader = openReader(subject_.context.session);
 
     tStatus2 invalidState;
-    reader.isInInvalidState(object, invalidState, invalidState);
+    reader.isInInvalidState(object, invalidState, tNotedStatus(subject_));
     identity_.refresh(reader, invalidState);
     identity_.setProductName(
-        reader.getAttributeString(object, nStorageAttribute::kAccessoryProductName, tIgnoredStatus()));
-    presence_.set(nQZKVQ100::nStorageSessionMultiClass::isPresent(reader, object, tIgnoredStatus()) ? 1 : 0);
+        reader.getAttributeString(object, nStorageAttribute::kAccessoryProductName, tNotedStatus(subject_)));
+    presence_.set(
+        nQZKVQ100::nStorageSessionMultiClass::isPresent(reader, object, tNotedStatus(subject_)) ? 1 : 0);
 
     if (setting_.isOffered()) {
         setting_.set(getStorageAttribute<std::uint32_t>(reader, object, nStorageAttribute::kAccessorySetting,
-                                                        tIgnoredStatus()) != 0);
+                                                        tNotedStatus(subject_)) != 0);
     }
     if (values_.isOffered()) {
         values_.set(getStorageAttribute<std::vector<double>>(
-            reader, object, nStorageAttribute::kAccessoryValues, tIgnoredStatus()));
+            reader, object, nStorageAttribute::kAccessoryValues, tNotedStatus(subject_)));
     }
 }
 

@@ -30,9 +30,9 @@ constexpr RaiseSite kNoDeviceText{"tCalibrationAttributes", 374, "Talmoc"};
 
 constexpr std::int32_t kUnknownInterval = -1;
 
-bool supports(const tSSGUID& productClass, tAttributeID kind) {
-    return getClassBoolAttribute(
-        productClass, kind, getClassBoolAttribute(productClass, nClassAttribute::kSupportsCalibration, true));
+bool supports(const tItemSubject& subject, tAttributeID kind) {
+    return getClassBoolAttribute(subject, kind,
+                                 getClassBoolAttribute(subject, nClassAttribute::kSupportsCalibration, true));
 }
 
 /// The status with which a read starts: one that makes it do nothing unless it is possible.
@@ -63,14 +63,13 @@ std::wstring currentPassword(const PropertyBagHandle& bag) {
 
 tCalibrationAttributes::tCalibrationAttributes(const tItemSubject& subject)
     : subject_(subject),
-      isSimulated_(nDeviceQueries::isSimulated(subject.context.session, subject.object)),
-      supportsSelf_(supports(subject.productClass, nClassAttribute::kSupportsSelfCalibration)),
-      supportsExternal_(supports(subject.productClass, nClassAttribute::kSupportsExternalCalibration)),
+      isSimulated_(nDeviceQueries::isSimulated(subject)),
+      supportsSelf_(supports(subject, nClassAttribute::kSupportsSelfCalibration)),
+      supportsExternal_(supports(subject, nClassAttribute::kSupportsExternalCalibration)),
       supportsAny_(supportsSelf_.value() || supportsExternal_.value()),
       externalFlag_(!isSimulated_ &&
-                    getClassBoolAttribute(subject.productClass, nClassAttribute::kExternalCalibrationFlag)),
-      hasDeviceText_(!isSimulated_ &&
-                     getClassBoolAttribute(subject.productClass, nClassAttribute::kHasCalibrationText)),
+                    getClassBoolAttribute(subject, nClassAttribute::kExternalCalibrationFlag)),
+      hasDeviceText_(!isSimulated_ && getClassBoolAttribute(subject, nClassAttribute::kHasCalibrationText)),
       selfDate_(dynamicIf(supportsSelf_.value())),
       selfTemperature_(dynamicIf(supportsSelf_.value() && !isSimulated_)),
       externalDate_(dynamicIf(supportsExternal_.value())),

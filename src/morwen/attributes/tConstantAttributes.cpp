@@ -22,27 +22,27 @@ expkit::ConstantItemProperty<nTag::kProductCode> offeredUnlessZero(std::uint32_t
 
 }  // namespace
 
-tConstantAttributes::tConstantAttributes(const tSSGUID& productClass)
+tConstantAttributes::tConstantAttributes(tProductOf product)
     : expertCount_(kExpertCount),
       expertName_(kExpertName),
       expertVersion_(kExpertVersion),
       expertPriority_(kExpertPriority),
-      productClass_(toGuid(productClass)),
-      isDevice_(isCategoryGroupB(productClass)),
-      isChassis_(isCategoryGroupA(productClass)),
-      productFlag1_(getClassBoolAttribute(productClass, nClassAttribute::kProductFlag1, true)),
-      productFlag2_(getClassBoolAttribute(productClass, nClassAttribute::kProductFlag2, true)),
-      productFlag3_(getClassBoolAttribute(productClass, nClassAttribute::kProductFlag3)),
-      productFlag4_(getClassBoolAttribute(productClass, nClassAttribute::kProductFlag4)),
-      productText_(getClassStringAttribute(productClass, nClassAttribute::kProductText)),
-      hasProductList_(!getClassStringVtrAttribute(productClass, nClassAttribute::kProductList).empty()),
-      hasProductNote_(!getClassStringAttribute(productClass, nClassAttribute::kProductNote).empty()),
-      vendorNumber_(getClassU32Attribute(productClass, nClassAttribute::kVendorNumber)),
-      vendorName_(getClassStringAttribute(productClass, nClassAttribute::kVendorName, kDefaultVendorName)),
+      productClass_(toGuid(product.productClass())),
+      isDevice_(isCategoryGroupB(product)),
+      isChassis_(isCategoryGroupA(product)),
+      productFlag1_(getClassBoolAttribute(product, nClassAttribute::kProductFlag1, true)),
+      productFlag2_(getClassBoolAttribute(product, nClassAttribute::kProductFlag2, true)),
+      productFlag3_(getClassBoolAttribute(product, nClassAttribute::kProductFlag3)),
+      productFlag4_(getClassBoolAttribute(product, nClassAttribute::kProductFlag4)),
+      productText_(getClassStringAttribute(product, nClassAttribute::kProductText)),
+      hasProductList_(!getClassStringVtrAttribute(product, nClassAttribute::kProductList).empty()),
+      hasProductNote_(!getClassStringAttribute(product, nClassAttribute::kProductNote).empty()),
+      vendorNumber_(getClassU32Attribute(product, nClassAttribute::kVendorNumber)),
+      vendorName_(getClassStringAttribute(product, nClassAttribute::kVendorName, kDefaultVendorName)),
       isHalvernProduct_(vendorName_.value() == kDefaultVendorName),
-      productCode_(offeredUnlessZero(getClassU32Attribute(productClass, nClassAttribute::kProductCode))),
-      productLevel_(getClassI32Attribute(productClass, nClassAttribute::kProductLevel)) {
-    if (const std::uint32_t variant = getClassU32Attribute(productClass, nClassAttribute::kProductVariant)) {
+      productCode_(offeredUnlessZero(getClassU32Attribute(product, nClassAttribute::kProductCode))),
+      productLevel_(getClassI32Attribute(product, nClassAttribute::kProductLevel)) {
+    if (const std::uint32_t variant = getClassU32Attribute(product, nClassAttribute::kProductVariant)) {
         productVariant_.set(variant);
     }
 }

@@ -4,13 +4,15 @@
 #include "expkit/propbag/ItemProperty.h"
 #include "morwen/driver/ItemContext.h"
 #include "morwen/driver/Tags.h"
+#include "morwen/driver/nDeviceQueries.h"
 
 namespace nQZMorwen100 {
 
 class tConstantAttributes {
 public:
-    explicit tConstantAttributes(const tSSGUID& productClass);
-    explicit tConstantAttributes(const tItemSubject& subject) : tConstantAttributes(subject.productClass) {}
+    explicit tConstantAttributes(nDeviceQueries::tProductOf product);
+    explicit tConstantAttributes(const tItemSubject& subject)
+        : tConstantAttributes(nDeviceQueries::tProductOf(subject)) {}
 
     void registerTags(TagKindMap& registry) const;
     void fillPropertyBag(PropertyBagHandle& bag) const;

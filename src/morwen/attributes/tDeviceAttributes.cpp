@@ -60,16 +60,16 @@ std::wstring makeSensorName(const tTempSensorInfo& sensor, tStatus2& status) {
 }  // namespace
 
 tDeviceAttributes::tDeviceAttributes(const tItemSubject& subject)
-    : subject_(subject), isSimulated_(nDeviceQueries::isSimulated(subject.context.session, subject.object)) {}
+    : subject_(subject), isSimulated_(nDeviceQueries::isSimulated(subject)) {}
 
 void tDeviceAttributes::refresh() {
     const std::scoped_lock device(subject_.device.lock);
     auto* const client = subject_.device.client.get();
-    const tAttributeID attribute = serialNumberAttribute(nDeviceQueries::getCategory(subject_.productClass));
+    const tAttributeID attribute = serialNumberAttribute(nDeviceQueries::getCategory(subject_));
     serialNumber_.set(formatSerialNumber(nDeviceQueries::getDeviceU32Attribute(
-        subject_.context.session, client, subject_.object, attribute, tIgnoredStatus())));
+        subject_.context.session, client, subject_.object, attribute, tNotedStatus(subject_))));
     identityText_.set(
-        nDeviceQueries::readDeviceText(client, nDeviceAttribute::kIdentityText, tIgnoredStatus()));
+        nDeviceQueries::readDeviceText(client, nDeviceAttribute::kIdentityText, tNotedStatus(subject_)));
 }
 
 void tDeviceAttributes::registerTags(TagKindMap& registry) const {

@@ -36,7 +36,10 @@ std::optional<Container> unlessEmpty(Container value) {
 void tFirmwareAttributes::refresh() {
     if (isSimulated_) return;
     const std::scoped_lock device(subject_.device.lock);
-    const bool offered = nDeviceQueries::queryDeviceFirmwareManager2(subject_.device.client.get()) != nullptr;
+    tStatus2 status;
+    const bool offered = nDeviceQueries::queryDeviceInterface<nQZWQJ100::iDeviceFirmwareManager2>(
+                             subject_.device.client.get(), status) != nullptr;
+    noteFailedRead(subject_, status);
     const std::scoped_lock guard(lock_);
     managerOffered_.set(offered);
 }

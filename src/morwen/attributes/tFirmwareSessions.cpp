@@ -37,7 +37,7 @@ void close(iDeviceFirmwareManager2& manager, iFirmwareSession* session, tStatus2
 }  // namespace
 
 tFirmwareSessions::tFirmwareSessions(const tItemSubject& subject)
-    : subject_(subject), isSimulated_(nDeviceQueries::isSimulated(subject.context.session, subject.object)) {}
+    : subject_(subject), isSimulated_(nDeviceQueries::isSimulated(subject)) {}
 
 void tFirmwareSessions::finish(std::uint32_t handle, tStatus2& status, auto&& operation) {
     const std::scoped_lock device(subject_.device.lock);

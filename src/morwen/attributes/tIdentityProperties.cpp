@@ -27,15 +27,15 @@ tIdentityProperties::tIdentityProperties(const tItemSubject& subject)
     : subject_(subject),
       objectGuid_(toGuid(subject.object)),
       itemId_(toItemId(subject.object)),
-      isSimulated_(nDeviceQueries::isSimulated(subject.context.session, subject.object)),
-      categoryFlag_(nDeviceQueries::getCategoryFlag(subject.productClass)),
+      isSimulated_(nDeviceQueries::isSimulated(subject)),
+      categoryFlag_(nDeviceQueries::getCategoryFlag(subject)),
       productNumber_(nQZKVQ100::nStorageSessionMultiClass::getProductNumberForAPI(
-          openReader(subject.context.session), subject.object, tIgnoredStatus())) {}
+          openReader(subject.context.session), subject.object, tNotedStatus(subject))) {}
 
 void tIdentityProperties::refresh(const tReader& reader, const tStatus2& invalidState) {
-    name_.set(reader.getName(subject_.object, tIgnoredStatus()));
-    isDeletable_.set(nDeviceQueries::isDeletable(reader, subject_.object, subject_.productClass));
-    statusText_.set(subject_.context.strings->statusToText(invalidState));
+    name_.set(reader.getName(subject_.object, tNotedStatus(subject_)));
+    isDeletable_.set(nDeviceQueries::isDeletable(reader, subject_.object, subject_));
+    statusText_.set(subject_.context.strings->statusToText(invalidState, tNotedStatus(subject_)));
     statusSeverity_.set(severityOf(invalidState));
 }
 

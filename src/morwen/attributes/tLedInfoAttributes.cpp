@@ -74,8 +74,8 @@ std::vector<tLedEntry> readLedValuesFromBag(const PropertyBagHandle& bag,
 }
 
 bool hasLeds(const tItemSubject& subject) {
-    return !nDeviceQueries::isSimulated(subject.context.session, subject.object) &&
-           nDeviceQueries::getClassBoolAttribute(subject.productClass, nClassAttribute::kHasLeds);
+    return !nDeviceQueries::isSimulated(subject) &&
+           nDeviceQueries::getClassBoolAttribute(subject, nClassAttribute::kHasLeds);
 }
 
 }  // namespace

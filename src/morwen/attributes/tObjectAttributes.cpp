@@ -1,6 +1,7 @@
 #include "morwen/attributes/tObjectAttributes.h"
 
 #include <mutex>
+#include <new>
 #include <utility>
 
 #include "morwen/attributes/Deletion.h"
@@ -45,10 +46,18 @@ constexpr std::int32_t kQueryTimeoutMs = 5000;
 
 constexpr std::int32_t kEmptyProductText = -1;
 
+/// For a failure that does not undo what has been done. Without memory for the text, the answer goes
+/// without it.
+void wordAsWarning(const tExpertStringResources& strings, const tStatus2& status, std::wstring& message) {
+    try {
+        message = strings.statusToText(status);
+    } catch (const std::bad_alloc&) {
+    }
+}
+
 bool isNetworkDevice(const tItemSubject& subject, bool simulated) {
     const bool remoteCapable = nDeviceQueries::isBackingStoreType(subject.context.session);
-    return nDeviceQueries::getBusKind(subject.productClass) == nBusKind::kNetwork && !simulated &&
-           remoteCapable;
+    return nDeviceQueries::getBusKind(subject) == nBusKind::kNetwork && !simulated && remoteCapable;
 }
 
 }  // namespace
@@ -57,14 +66,13 @@ tObjectAttributes::tObjectAttributes(const tItemSubject& subject)
     : subject_(subject),
       identity_(subject),
       isNetworkDevice_(isNetworkDevice(subject, identity_.isSimulated())),
-      productTextId_(nDeviceQueries::getClassI32Attribute(
-          subject.productClass, nClassAttribute::kProductTextId, kEmptyProductText)),
+      productTextId_(
+          nDeviceQueries::getClassI32Attribute(subject, nClassAttribute::kProductTextId, kEmptyProductText)),
       presence_(kUnknown, isNetworkDevice_ ? Mode::kDynamic : Mode::kStatic),
       reachability_(isNetworkDevice_ ? kUnknown : kYes, expkit::dynamicIf(isNetworkDevice_)),
       reservation_(isNetworkDevice_ ? kReservationUnknown : kReserved, expkit::dynamicIf(isNetworkDevice_)),
       reservationCommand_(expkit::staticIf(isNetworkDevice_)) {
-    identity_.setProductName(
-        nDeviceQueries::getClassStringAttribute(subject.productClass, nClassAttribute::kProductName));
+    identity_.setProductName(nDeviceQueries::getClassStringAttribute(subject, nClassAttribute::kProductName));
 }
 
 void tObjectAttributes::refresh() {
@@ -72,7 +80,7 @@ void tObjectAttributes::refresh() {
     {
         const tReader reader = openReader(subject_.context.session);
         const bool present =
-            nQZKVQ100::nStorageSessionMultiClass::isPresent(reader, object, tIgnoredStatus());
+            nQZKVQ100::nStorageSessionMultiClass::isPresent(reader, object, tNotedStatus(subject_));
         const auto ready = attempt([&](tStatus2& status) {
             return reader.getAttributeBool(object, nStorageAttribute::kReady, status);
         });
@@ -83,7 +91,7 @@ void tObjectAttributes::refresh() {
             updatePresence();
         }
         tStatus2 invalidState;
-        reader.isInInvalidState(object, invalidState, tIgnoredStatus());
+        reader.isInInvalidState(object, invalidState, tNotedStatus(subject_));
         identity_.refresh(reader, invalidState);
     }
     if (productTextId_ == 0) return;
@@ -161,12 +169,20 @@ bool tObjectAttributes::rename(const std::wstring& newName, std::uint32_t flags,
     return true;
 }
 
-void tObjectAttributes::deleteObject(std::int32_t mode, bool& hadChildren, std::wstring& message) const {
+void tObjectAttributes::deleteObject(std::int32_t mode, bool& hadChildren, std::wstring& message,
+                                     bool& released) {
     hadChildren = false;
+    released = false;
     const tDeleteMode deleteMode = toDeleteMode(mode);
     const bool deletes = deleteMode != tDeleteMode::kCheckOnly;
+    tStatus2 release;
     if (deletes && isNetworkDevice_) {
-        nQZWXJ100::unreserveNetworkDevice({}, subject_.object, getNetworkConfigTimeout(), tIgnoredStatus());
+        nQZWXJ100::unreserveNetworkDevice({}, subject_.object, getNetworkConfigTimeout(), release);
+        // Should the deletion fail, the item stays, and must not show the device as still held here.
+        if (release.isNotFatal()) {
+            const std::scoped_lock guard(lock_);
+            released = reservation_.set(kNotReserved);
+        }
     }
     checked(subject_.context.strings, &message, [&](tStatus2& status) {
         tWriter writer(subject_.context.session, status);
@@ -174,6 +190,9 @@ void tObjectAttributes::deleteObject(std::int32_t mode, bool& hadChildren, std::
         hadChildren = deletes && !writer.getChildren(subject_.object, status).empty();
         finishDeletion(writer, subject_.object, deleteMode, status);
     });
+    // The deletion stands. A device that could not be released may still be held by this host, with no item
+    // left to release it, so the answer says so as it would a warning; and as the first, it is the one told.
+    if (release.code != 0) wordAsWarning(*subject_.context.strings, release, message);
 }
 
 bool tObjectAttributes::refreshNetworkState(std::int32_t outcome) {

@@ -30,7 +30,8 @@ public:
                std::wstring& message);
 
     bool rename(const std::wstring& newName, std::uint32_t flags, ItemId& otherItem) const;
-    void deleteObject(std::int32_t mode, bool& hadChildren, std::wstring& message) const;
+    /// `released` tells, also when it throws, whether the device was released here, which its item shows.
+    void deleteObject(std::int32_t mode, bool& hadChildren, std::wstring& message, bool& released);
 
     /// Learns from the outcome of an operation on the device whether it can be reached. Answers whether that
     /// changed anything.

@@ -23,8 +23,8 @@ constexpr RaiseSite kWrongDigitalCount{"tPowerUpAttributes", 259, "Talmoc"};
 constexpr RaiseSite kWrongPullCount{"tPowerUpAttributes", 283, "Talmoc"};
 constexpr RaiseSite kWrongAnalogCount{"tPowerUpAttributes", 298, "Talmoc"};
 
-bool namesAny(const tSSGUID& productClass, tAttributeID channels) {
-    return !getClassStringAttribute(productClass, channels).empty();
+bool namesAny(const tItemSubject& subject, tAttributeID channels) {
+    return !getClassStringAttribute(subject, channels).empty();
 }
 
 /// Joins the driver's parallel lists into entries. Lists of unequal length count as a failed read.
@@ -71,9 +71,9 @@ auto readAnalog(const std::wstring& device) {
 
 tPowerUpAttributes::tPowerUpAttributes(const tItemSubject& subject)
     : subject_(subject),
-      hasDigital_(getClassBoolAttribute(subject.productClass, nClassAttribute::kHasDigitalPowerUp)),
-      hasPulls_(namesAny(subject.productClass, nClassAttribute::kPullUpLines)),
-      hasAnalog_(namesAny(subject.productClass, nClassAttribute::kAnalogPowerUpChannels)),
+      hasDigital_(getClassBoolAttribute(subject, nClassAttribute::kHasDigitalPowerUp)),
+      hasPulls_(namesAny(subject, nClassAttribute::kPullUpLines)),
+      hasAnalog_(namesAny(subject, nClassAttribute::kAnalogPowerUpChannels)),
       digital_(dynamicIf(hasDigital_.value())),
       logicFamily_(dynamicIf(hasDigital_.value())),
       pulls_(dynamicIf(hasPulls_.value())),

@@ -92,7 +92,7 @@ tPoweredSensorEntry readSensor(nQZWQJ100::iDeviceClient* client, const std::wstr
 
 tPoweredSensorAttributes::tPoweredSensorAttributes(const tItemSubject& subject)
     : subject_(subject),
-      supported_(getClassBoolAttribute(subject.productClass, nClassAttribute::kHasPoweredSensors)),
+      supported_(getClassBoolAttribute(subject, nClassAttribute::kHasPoweredSensors)),
       sensors_(expkit::dynamicIf(supported_.value())) {}
 
 void tPoweredSensorAttributes::registerTags(TagKindMap& registry) const {

@@ -32,10 +32,13 @@ std::wstring readLibraryName(const tSSGUID& productClass, tStatus2& status) {
 
 tRoutingAttributes::tRoutingAttributes(const tItemSubject& subject)
     : subject_(subject),
-      kind_(getRoutingKind(subject.productClass)),
+      kind_(getRoutingKind(subject)),
       library_(expkit::staticIf(kind_ != tRoutingKind::kNoRouting)),
       name_(expkit::staticIf(kind_ != tRoutingKind::kNoRouting)) {
-    library_.set(attempt([&](tStatus2& status) { return readLibraryName(subject.productClass, status); }));
+    tStatus2 status;
+    std::wstring library = readLibraryName(subject.productClass, status);
+    noteFailedRead(subject, status);
+    library_.set(unlessFailed(status, std::move(library)));
 }
 
 void tRoutingAttributes::refresh() {
@@ -44,7 +47,9 @@ void tRoutingAttributes::refresh() {
         // The reader is gone before the device lock is taken: other parts open theirs under that lock.
         const tReader reader(subject_.context.session, status);
         if (kind_ == tRoutingKind::kByStorageName) {
-            name_.set(attempt([&](tStatus2& read) { return reader.getName(subject_.object, read); }, status));
+            std::wstring name = reader.getName(subject_.object, status);
+            name_.set(unlessFailed(status, std::move(name)));
+            noteFailedRead(subject_, status);
         }
     }
     if (kind_ == tRoutingKind::kByDeviceName || kind_ == tRoutingKind::kByCarrierName) {
@@ -52,6 +57,7 @@ void tRoutingAttributes::refresh() {
         std::wstring name = nDeviceQueries::readDeviceText(subject_.device.client.get(),
                                                            nDeviceAttribute::kRoutingName, status);
         name_.set(unlessFailed(status, std::move(name)));
+        noteFailedRead(subject_, status);
     }
 }
 
@@ -63,9 +69,9 @@ void tRoutingAttributes::fillPropertyBag(PropertyBagHandle& bag) const {
     expkit::PropertyGroup(library_, name_).addToBag(bag);
 }
 
-tRoutingAttributes::tRoutingKind tRoutingAttributes::getRoutingKind(const tSSGUID& productClass) {
+tRoutingAttributes::tRoutingKind tRoutingAttributes::getRoutingKind(const tItemSubject& subject) {
     return tRoutingKind{nDeviceQueries::getClassI32Attribute(
-        productClass, nClassAttribute::kRoutingKind, static_cast<std::int32_t>(tRoutingKind::kNoRouting))};
+        subject, nClassAttribute::kRoutingKind, static_cast<std::int32_t>(tRoutingKind::kNoRouting))};
 }
 
 }  // namespace nQZMorwen100

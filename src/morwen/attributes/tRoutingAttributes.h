@@ -26,7 +26,7 @@ private:
         kByCarrierName = 16067,
     };
 
-    static tRoutingKind getRoutingKind(const tSSGUID& productClass);
+    static tRoutingKind getRoutingKind(const tItemSubject& subject);
 
     const tItemSubject& subject_;
     const tRoutingKind kind_;

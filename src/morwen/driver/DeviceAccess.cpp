@@ -57,10 +57,14 @@ nQZWQJ100::iDeviceFirmwareManager2* queryDeviceFirmwareManager2(iDeviceClient* c
 void readDeviceValue(iDeviceClient* client, tAttributeID attribute, const std::wstring& channel,
                      nQZYBJ100::tValuePtr& value, tStatus2& status) {
     if (status.isFatal()) return;
-    if (auto* attributes = queryDeviceAttributes(client)) {
+    tStatus2 query;
+    if (auto* attributes = queryDeviceInterface<nQZWQJ100::iDeviceAttributes>(client, query)) {
         attributes->getAttribute(attribute, channel, value, status);
-    } else {
+    } else if (query.code == nStatus::kInterfaceMissing) {
         setStatus(status, nStatus::kAttributeNotSupported, kNoAttributesToRead);
+    } else {
+        // The device may well have the attribute: only the question failed.
+        nStatus::mergeStatus2(query, status);
     }
 }
 
@@ -122,9 +126,12 @@ std::vector<std::wstring> getDeviceStringVectorAttribute12427(iDeviceClient* cli
                                                           tIgnoredStatus());
 }
 
-std::wstring getLinkName(iStorageSession* session, iDeviceClient* client, const tSSGUID& device) {
-    if (isSimulated(session, device)) return toItemId(device);
+std::wstring getLinkName(iStorageSession* session, iDeviceClient* client, const tSSGUID& device,
+                         tStatus2& status) {
+    const bool simulated = tReader(session, status).isSimulated(device, status);
+    if (simulated || status.isFatal()) return toItemId(device);
 
+    // What the device cannot tell, the storage may; but it knows less.
     tStatus2 deviceStatus;
     const auto askDevice = [&](tAttributeID attribute) {
         return getDeviceU32Attribute(session, client, device, attribute, deviceStatus);
@@ -133,18 +140,20 @@ std::wstring getLinkName(iStorageSession* session, iDeviceClient* client, const 
     std::uint32_t bus = askDevice(nDeviceAttribute::kBusNumber);
     std::uint32_t number = askDevice(nDeviceAttribute::kDeviceNumber);
 
-    tStatus2 status;
+    tStatus2 naming;
     if (deviceStatus.isFatal()) {
-        const tReader reader(session, status);
-        bus = getStorageAttribute<std::uint32_t>(reader, device, nStorageAttribute::kBusNumber, status);
-        number = getStorageAttribute<std::uint32_t>(reader, device, nStorageAttribute::kDeviceNumber, status);
+        const tReader reader(session, naming);
+        bus = getStorageAttribute<std::uint32_t>(reader, device, nStorageAttribute::kBusNumber, naming);
+        number = getStorageAttribute<std::uint32_t>(reader, device, nStorageAttribute::kDeviceNumber, naming);
     }
 
     const auto lowByte = [](std::uint32_t value) { return static_cast<std::uint8_t>(value); };
     qzqtl::WString name;
     vamolinkname::makeLinkNameW(lowByte(bus), lowByte(number), lowByte(function), &name,
-                                nQZVOSK000::tErrorStatusAdapter(status).payload());
-    return status.isFatal() ? toItemId(device) : std::wstring(name.view());
+                                nQZVOSK000::tErrorStatusAdapter(naming).payload());
+    nStatus::mergeStatus2(naming, status);
+    nStatus::mergeStatus2(deviceStatus, status);
+    return naming.isFatal() ? toItemId(device) : std::wstring(name.view());
 }
 
 std::vector<std::wstring> getPoweredSensorNames(const tItemSubject& subject, tStatus2& status) {

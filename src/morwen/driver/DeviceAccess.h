@@ -80,8 +80,14 @@ void setDeviceAttribute12225(iDeviceClient* client, std::uint32_t value, tStatus
 std::wstring getDeviceStringAttribute12224(iDeviceClient* client);
 std::vector<std::wstring> getDeviceStringVectorAttribute12427(iDeviceClient* client);
 
-/// The name by which the modules of an embedded chassis refer to it; its identifier when it has none.
-std::wstring getLinkName(iStorageSession* session, iDeviceClient* client, const tSSGUID& device);
+/// The name by which the modules of an embedded chassis refer to it; its identifier when it has none, or
+/// when the name cannot be made. `status` gets every failure on the way, also those that it could make up
+/// for with what the storage knows.
+std::wstring getLinkName(iStorageSession* session, iDeviceClient* client, const tSSGUID& device,
+                         tStatus2& status);
+inline std::wstring getLinkName(iStorageSession* session, iDeviceClient* client, const tSSGUID& device) {
+    return getLinkName(session, client, device, tIgnoredStatus());
+}
 
 /// The channels that can power a sensor, without the device's name. Takes the device lock itself, and throws
 /// QuentaException when the device's name cannot be read.

@@ -1,6 +1,7 @@
 // What an item, and each part and link of it, is built from.
 #pragma once
 
+#include <atomic>
 #include <memory>
 
 #include "morwen/driver/Types.h"
@@ -42,6 +43,31 @@ struct tItemSubject {
     tDeviceRecord& device;
     tSSGUID object;
     tSSGUID productClass;
+
+    /// A read for the item failed, so that it shows a default where it should show a value. Set through
+    /// noteFailedRead, by the reads that the item makes as it is built and as it refreshes; the item looks at
+    /// it after each, and clears it.
+    mutable std::atomic<bool> readFailed = false;
+};
+
+/// Notes in the subject a read that failed for another reason than that there is nothing to read: the
+/// driver has no such attribute or interface, or the device is not there to answer, which the storage
+/// reports when it changes.
+void noteFailedRead(const tItemSubject& subject, const tStatus2& status) noexcept;
+
+/// For the one read that it is passed to, as tIgnoredStatus is; a failure is noted in the subject.
+class tNotedStatus {
+public:
+    explicit tNotedStatus(const tItemSubject& subject) noexcept : subject_(subject) {}
+    tNotedStatus(const tNotedStatus&) = delete;
+    tNotedStatus& operator=(const tNotedStatus&) = delete;
+    ~tNotedStatus() { noteFailedRead(subject_, status_); }
+
+    operator tStatus2&() && noexcept { return status_; }
+
+private:
+    const tItemSubject& subject_;
+    tStatus2 status_;
 };
 
 }  // namespace nQZMorwen100

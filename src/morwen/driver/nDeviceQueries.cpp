@@ -28,77 +28,88 @@ constexpr std::wstring_view kMakerAbbreviation = L"QZ";
 
 /// The tables leave `value` as it is when they have no answer.
 template <class Getter, class T>
-T readCapability(Getter getter, const tSSGUID& productClass, tAttributeID attribute, T value) {
-    getter(nQZKVQ100::tURL(), productClass, attribute, value, tIgnoredStatus());
+T readCapability(Getter getter, tProductOf product, tAttributeID attribute, T value) {
+    tStatus2 status;
+    getter(nQZKVQ100::tURL(), product.productClass(), attribute, value, status);
+    product.note(status);
     return value;
 }
 
 template <class Enum>
-Enum getClassEnumAttribute(const tSSGUID& productClass, tAttributeID attribute, Enum byDefault) {
-    return static_cast<Enum>(
-        getClassI32Attribute(productClass, attribute, static_cast<std::int32_t>(byDefault)));
+Enum getClassEnumAttribute(tProductOf product, tAttributeID attribute, Enum byDefault) {
+    return static_cast<Enum>(getClassI32Attribute(product, attribute, static_cast<std::int32_t>(byDefault)));
 }
 
-tStorageClass getCreatableCategory(const tSSGUID& productClass) {
-    const tStorageClass category = getCategory(productClass);
+tStorageClass getCreatableCategory(tProductOf product) {
+    const tStorageClass category = getCategory(product);
     if (isAmong(category, kNotCreatable)) throw expkit::UnexpectedException();
     return category;
 }
 
 }  // namespace
 
-bool getClassBoolAttribute(const tSSGUID& productClass, tAttributeID attribute, bool byDefault) {
-    return readCapability(tCapabilitiesAccessor::getClassBoolAttribute, productClass, attribute,
+bool getClassBoolAttribute(tProductOf product, tAttributeID attribute, bool byDefault) {
+    return readCapability(tCapabilitiesAccessor::getClassBoolAttribute, product, attribute,
                           std::uint32_t{byDefault}) != 0;
 }
 
-std::int32_t getClassI32Attribute(const tSSGUID& productClass, tAttributeID attribute,
-                                  std::int32_t byDefault) {
-    return readCapability(tCapabilitiesAccessor::getClassI32Attribute, productClass, attribute, byDefault);
+std::int32_t getClassI32Attribute(tProductOf product, tAttributeID attribute, std::int32_t byDefault) {
+    return readCapability(tCapabilitiesAccessor::getClassI32Attribute, product, attribute, byDefault);
 }
 
-std::uint32_t getClassU32Attribute(const tSSGUID& productClass, tAttributeID attribute,
-                                   std::uint32_t byDefault) {
-    return readCapability(tCapabilitiesAccessor::getClassU32Attribute, productClass, attribute, byDefault);
+std::uint32_t getClassU32Attribute(tProductOf product, tAttributeID attribute, std::uint32_t byDefault) {
+    return readCapability(tCapabilitiesAccessor::getClassU32Attribute, product, attribute, byDefault);
 }
 
-std::wstring getClassStringAttribute(const tSSGUID& productClass, tAttributeID attribute,
+std::wstring getClassStringAttribute(tProductOf product, tAttributeID attribute,
                                      std::wstring_view byDefault) {
-    return readCapability(tCapabilitiesAccessor::getClassStringAttribute, productClass, attribute,
+    return readCapability(tCapabilitiesAccessor::getClassStringAttribute, product, attribute,
                           nQZQTAS100::tCaseInsensitiveBasicString{std::wstring(byDefault)})
         .text;
 }
 
-std::vector<std::wstring> getClassStringVtrAttribute(const tSSGUID& productClass, tAttributeID attribute) {
-    return readCapability(tCapabilitiesAccessor::getClassStringVtrAttribute, productClass, attribute,
+std::vector<std::wstring> getClassStringVtrAttribute(tProductOf product, tAttributeID attribute) {
+    return readCapability(tCapabilitiesAccessor::getClassStringVtrAttribute, product, attribute,
                           std::vector<std::wstring>());
 }
 
-tStorageClass getCategory(const tSSGUID& productClass) {
-    return getClassEnumAttribute(productClass, nClassAttribute::kCategory, kNone);
+std::vector<double> getClassF64VtrAttribute(tProductOf product, tAttributeID attribute) {
+    return readCapability(tCapabilitiesAccessor::getClassF64VtrAttribute, product, attribute,
+                          std::vector<double>());
 }
 
-tBusType getBusKind(const tSSGUID& productClass) {
-    return getClassEnumAttribute(productClass, nClassAttribute::kBusKind, nBusKind::kNone);
+tStorageClass getCategory(tProductOf product) {
+    return getClassEnumAttribute(product, nClassAttribute::kCategory, kNone);
 }
 
-bool isCategoryGroupA(const tSSGUID& productClass) {
-    return isAmong(getCategory(productClass), kGroupA);
+tBusType getBusKind(tProductOf product) {
+    return getClassEnumAttribute(product, nClassAttribute::kBusKind, nBusKind::kNone);
 }
 
-bool isCategoryGroupB(const tSSGUID& productClass) {
-    return isAmong(getCategory(productClass), kGroupB);
+bool isCategoryGroupA(tProductOf product) {
+    return isAmong(getCategory(product), kGroupA);
 }
 
-bool getCategoryFlag(const tSSGUID& productClass) {
-    return !isAmong(getCreatableCategory(productClass), kWithoutCategoryFlag);
+bool isCategoryGroupB(tProductOf product) {
+    return isAmong(getCategory(product), kGroupB);
 }
 
-bool isDeletable(const tReader& reader, const tSSGUID& object, const tSSGUID& productClass) {
-    const tStorageClass category = getCreatableCategory(productClass);
+bool getCategoryFlag(tProductOf product) {
+    return !isAmong(getCreatableCategory(product), kWithoutCategoryFlag);
+}
+
+bool isDeletable(const tReader& reader, const tSSGUID& object, tProductOf product) {
+    const tStorageClass category = getCreatableCategory(product);
     if (category == kRelvaneCard) return false;
-    if (category == kRelvaneDevice) return reader.isSimulated(object, tIgnoredStatus());
-    return !nStorageClass::isServed(category) || reader.isDeletable(object, tIgnoredStatus());
+    tStatus2 status;
+    bool deletable = true;
+    if (category == kRelvaneDevice) {
+        deletable = reader.isSimulated(object, status);
+    } else if (nStorageClass::isServed(category)) {
+        deletable = reader.isDeletable(object, status);
+    }
+    product.note(status);
+    return deletable;
 }
 
 bool isServed(const tReader& reader, const tSSGUID& object, tStatus2& status) {
@@ -130,6 +141,10 @@ tNameAndPresence getNameAndPresence(iStorageSession* session, const tSSGUID& obj
 
 bool isSimulated(iStorageSession* session, const tSSGUID& object) {
     return openReader(session).isSimulated(object, tIgnoredStatus());
+}
+
+bool isSimulated(const tItemSubject& subject) {
+    return openReader(subject.context.session).isSimulated(subject.object, tNotedStatus(subject));
 }
 
 bool isBackingStoreType(iStorageSession* session) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "morwen/driver/ItemContext.h"
 #include "morwen/driver/Types.h"
 
 namespace nQZMorwen100::nDeviceQueries {
@@ -14,28 +15,46 @@ namespace nQZMorwen100::nDeviceQueries {
 inline constexpr std::wstring_view kDefaultVendorName = L"Halvern";
 inline constexpr std::wstring_view kProductNamePrefix = L"QZ ";
 
+/// The product class whose capabilities are asked for. Asked for an item, it notes a read that fails in the
+/// item's subject, so that the item is read again.
+class tProductOf {
+public:
+    tProductOf(const tSSGUID& productClass) noexcept : productClass_(productClass) {}
+    tProductOf(const tItemSubject& subject) noexcept
+        : productClass_(subject.productClass), subject_(&subject) {}
+
+    const tSSGUID& productClass() const noexcept { return productClass_; }
+    void note(const tStatus2& status) const noexcept {
+        if (subject_) noteFailedRead(*subject_, status);
+    }
+
+private:
+    const tSSGUID& productClass_;
+    const tItemSubject* subject_ = nullptr;
+};
+
 // A class that lacks the attribute, and a table that cannot be read, both give the default.
-bool getClassBoolAttribute(const tSSGUID& productClass, tAttributeID attribute, bool byDefault = false);
-std::int32_t getClassI32Attribute(const tSSGUID& productClass, tAttributeID attribute,
-                                  std::int32_t byDefault = 0);
-std::uint32_t getClassU32Attribute(const tSSGUID& productClass, tAttributeID attribute,
-                                   std::uint32_t byDefault = 0);
-std::wstring getClassStringAttribute(const tSSGUID& productClass, tAttributeID attribute,
+bool getClassBoolAttribute(tProductOf product, tAttributeID attribute, bool byDefault = false);
+std::int32_t getClassI32Attribute(tProductOf product, tAttributeID attribute, std::int32_t byDefault = 0);
+std::uint32_t getClassU32Attribute(tProductOf product, tAttributeID attribute, std::uint32_t byDefault = 0);
+std::wstring getClassStringAttribute(tProductOf product, tAttributeID attribute,
                                      std::wstring_view byDefault = {});
-std::vector<std::wstring> getClassStringVtrAttribute(const tSSGUID& productClass, tAttributeID attribute);
+std::vector<std::wstring> getClassStringVtrAttribute(tProductOf product, tAttributeID attribute);
+std::vector<double> getClassF64VtrAttribute(tProductOf product, tAttributeID attribute);
 
 /// nStorageClass::kNone for a class that has no category.
-tStorageClass getCategory(const tSSGUID& productClass);
+tStorageClass getCategory(tProductOf product);
 
 /// What the product plugs into; nBusKind::kNone for a class that does not say.
-tBusType getBusKind(const tSSGUID& productClass);
+tBusType getBusKind(tProductOf product);
 
-bool isCategoryGroupA(const tSSGUID& productClass);
-bool isCategoryGroupB(const tSSGUID& productClass);
+bool isCategoryGroupA(tProductOf product);
+bool isCategoryGroupB(tProductOf product);
 
 // These two throw UnexpectedException for a category that cannot be created.
-bool getCategoryFlag(const tSSGUID& productClass);
-bool isDeletable(const tReader& reader, const tSSGUID& object, const tSSGUID& productClass);
+bool getCategoryFlag(tProductOf product);
+/// For an item, a failed read of the storage is noted too.
+bool isDeletable(const tReader& reader, const tSSGUID& object, tProductOf product);
 
 /// Whether the object is one that the expert serves as an item. False, with the error, when it cannot be
 /// told.
@@ -58,6 +77,8 @@ tNameAndPresence getNameAndPresence(iStorageSession* session, const tSSGUID& obj
 
 // These open a reader of their own, and throw QuentaException when that fails.
 bool isSimulated(iStorageSession* session, const tSSGUID& object);
+/// A failed answer is noted in the subject.
+bool isSimulated(const tItemSubject& subject);
 bool isBackingStoreType(iStorageSession* session);
 std::wstring getDeviceName(iStorageSession* session, const tSSGUID& object);
 

@@ -5,6 +5,11 @@
 #include <mutex>
 #include <new>
 #include <string_view>
+#include <utility>
+
+#include "morwen/driver/QuentaException.h"
+#include "morwen/driver/StatusCodes.h"
+#include "morwen/driver/tStatusHolder.h"
 
 namespace nQZMorwen100 {
 namespace {
@@ -63,16 +68,19 @@ void deleteInstance(nQZXRJ100::tObject* object) noexcept {
     object->getClass()->deleteInstance(object, ignored);
 }
 
-/// Null when the broker cannot make one.
-iStringResource* newPackInstance(const std::string& className) noexcept {
-    std::int32_t status = 0;
-    const nQZXRJ100::tClass* packClass = nQZXRJ100::tClass::forName(className, status);
-    nQZXRJ100::tObject* object = status >= 0 ? packClass->newInstance(status) : nullptr;
-    if (!object) return nullptr;
-
-    void* pack = status >= 0 ? object->cast(iStringResource::___classID) : nullptr;
-    if (!pack) deleteInstance(object);
-    return static_cast<iStringResource*>(pack);
+/// Null, with the broker's failure in `status`, when the broker cannot make one.
+iStringResource* newPackInstance(std::string_view className, std::int32_t& status) noexcept {
+    try {
+        const nQZXRJ100::tClass* packClass = nQZXRJ100::tClass::forName(std::string(className), status);
+        nQZXRJ100::tObject* object = packClass && status >= 0 ? packClass->newInstance(status) : nullptr;
+        void* pack = object && status >= 0 ? object->cast(iStringResource::___classID) : nullptr;
+        if (!pack && status >= 0) status = nStatus::kInterfaceMissing;
+        if (!pack && object) deleteInstance(object);
+        return static_cast<iStringResource*>(pack);
+    } catch (const std::bad_alloc&) {
+        status = nStatus::kOutOfMemory;
+        return nullptr;
+    }
 }
 
 }  // namespace
@@ -81,39 +89,73 @@ void tExpertStringResources::tPackDeleter::operator()(iStringResource* pack) con
     deleteInstance(pack->asObject());
 }
 
-tExpertStringResources::tExpertStringResources() {
-    setLanguage(kEnglish.id);
+tExpertStringResources::tExpertStringResources() : packClassName_(kEnglish.packClassName) {
+    const std::scoped_lock lock(lock_);
+    pack();
 }
 
 void tExpertStringResources::setLanguage(std::uint32_t languageId) {
     const std::string_view className = findLanguage(languageId).packClassName;
     const std::scoped_lock lock(lock_);
     if (!pack_ || className != packClassName_) {
+        std::int32_t code = 0;
+        tPack made(newPackInstance(className, code));
+        if (!made) {
+            tStatus2 status;
+            setStatus(status, code);
+            throw nStatus::QuentaException(status);
+        }
+        pack_ = std::move(made);
         packClassName_ = className;
-        pack_.reset(newPackInstance(packClassName_));
     }
     language_ = languageId;
 }
 
+iStringResource* tExpertStringResources::pack() const noexcept {
+    if (!pack_) {
+        std::int32_t ignored = 0;
+        pack_.reset(newPackInstance(packClassName_, ignored));
+    }
+    return pack_.get();
+}
+
 std::wstring tExpertStringResources::statusToText(const tStatus2& status) const {
+    return statusToText(status, tIgnoredStatus());
+}
+
+std::wstring tExpertStringResources::statusToText(const tStatus2& status, tStatus2& failure) const {
     if (status.code == 0) return {};
     const std::scoped_lock lock(lock_);
-    if (!pack_) return {};
+    if (!pack()) {
+        setStatus(failure, nStatus::kInternalError);
+        return {};
+    }
 
-    const std::wstring prefix = getString(kStatusPrefixString);
+    const std::wstring prefix = getString(kStatusPrefixString, failure);
     std::wstring wording;
     tWStringItemAdder adder(wording);
     tStatus2 copy = status;
     nQZVJQ100::status2ToString(copy, findLanguage(language_).statusLanguage, adder);
     if (adder.lackedMemory()) throw std::bad_alloc();
+    // Every status has a wording, so none means that the wording failed.
+    if (wording.empty()) setStatus(failure, nStatus::kInternalError);
     return prefix + wording;
 }
 
 std::wstring tExpertStringResources::getString(std::int32_t number) const {
+    return getString(number, tIgnoredStatus());
+}
+
+std::wstring tExpertStringResources::getString(std::int32_t number, tStatus2& failure) const {
     std::wstring text;
-    tStatus2 ignored;
+    tStatus2 status;
     const std::scoped_lock lock(lock_);
-    if (pack_) pack_->getString(kStringComponent, number, ignored, text);
+    if (iStringResource* strings = pack()) {
+        strings->getString(kStringComponent, number, status, text);
+    } else {
+        setStatus(status, nStatus::kInternalError);
+    }
+    nStatus::mergeStatus2(status, failure);
     return text;
 }
 

@@ -71,13 +71,13 @@ bool hasVersion(const tSSGUID& productClass) noexcept {
 
 }  // namespace
 
-ItemId tAccessoryItem::create(const ItemContext& context, const std::vector<tSSGUID>& classes,
-                              const tNewItemRequest& request) {
+tNewItem tAccessoryItem::create(const ItemContext& context, const std::vector<tSSGUID>& classes,
+                                const tNewItemRequest& request) {
     const tSSGUID productClass = chooseClass(context, classes, request.bag);
     tCreation creation(context, request);
     const tSSGUID object = createInSandbox(creation, productClass);
     creation.configure<tAccessoryItem>(object, productClass);
-    return creation.finish({object});
+    return creation.finish({object}, productClass);
 }
 
 tSSGUID tAccessoryItem::chooseClass(const ItemContext& context, const std::vector<tSSGUID>& classes,

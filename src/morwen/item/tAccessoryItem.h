@@ -20,8 +20,8 @@ public:
     using tItem::tItem;
 
     /// Validates or creates, as the request says, an accessory of the class that fits its connector.
-    static ItemId create(const ItemContext& context, const std::vector<tSSGUID>& classes,
-                         const tNewItemRequest& request);
+    static tNewItem create(const ItemContext& context, const std::vector<tSSGUID>& classes,
+                           const tNewItemRequest& request);
 
     void deleteItem(std::int32_t mode, bool& flag, std::wstring& message) override;
 

@@ -46,6 +46,17 @@ struct tLastingName {
     std::wstring name;
 };
 
+/// The object has been stored, so the creation has succeeded: an object that cannot be found at once is
+/// looked for once more, and only if that fails too does the creation answer a failure.
+tSSGUID findStored(iStorageSession* session, const tLastingName& name) {
+    try {
+        return name.find(openReader(session));
+    } catch (const nStatus::QuentaException&) {
+    } catch (const std::bad_alloc&) {
+    }
+    return name.find(openReader(session));
+}
+
 /// What a validation may apply. The other writable properties reach a device, another system or the real
 /// storage, whatever the session.
 bool isAppliedInTheSandbox(std::uint32_t tag) {
@@ -67,11 +78,15 @@ bool isExactly(std::uint32_t tag) noexcept {
 constexpr std::uint32_t kEveryDevice = nTag::kSupportsExternalCalibration.id;
 
 /// A setting that its part applies through a call that finds the device in the storage, where a new object is
-/// not yet. An item takes it if it offers `offeredWith`.
+/// not yet. An item concerns itself with it if it offers `offeredWith`; whether the item would take it once
+/// stored is for its part to say then.
 struct tStoredItemSetting {
     std::wstring_view name;
     std::uint32_t offeredWith;
     bool (*isPartOf)(std::uint32_t tag) noexcept;
+    /// A simulated item never takes it, stored or not. Its part refuses it in a new item with the answer that
+    /// it gives a stored one.
+    bool isRefusedBySimulatedItem = false;
 };
 
 constexpr std::array kStoredItemSettings{
@@ -93,17 +108,19 @@ constexpr std::array kStoredItemSettings{
     tStoredItemSetting{L"external-calibration password", kEveryDevice,
                        isExactly<nTag::kCalibrationPassword, nTag::kNewCalibrationPassword>},
     tStoredItemSetting{L"reservation", kEveryDevice, isExactly<nTag::kReservationCommand>},
-    tStoredItemSetting{L"network settings", nTag::kHasLiveSettings.id, nDeviceQueries::isSettableNetworkTag},
+    tStoredItemSetting{L"network settings", nTag::kHasLiveSettings.id, nDeviceQueries::isSettableNetworkTag,
+                       true},
 };
 
-/// Refuses the first setting in `tags` that `item` would take, but only once it is stored.
-void refuseStoredItemSettings(const expkit::Item& item, const TagVector& tags) {
+/// Refuses the first setting in `tags` that `item` concerns itself with and that no new item can take.
+/// `isSimulated` asks the storage, and only when it matters.
+void refuseStoredItemSettings(const expkit::Item& item, const TagVector& tags, const auto& isSimulated) {
     for (const tStoredItemSetting& setting : kStoredItemSettings) {
         if (item.getTagKind(setting.offeredWith) == expkit::Mode::kNotOffered) continue;
         if (std::ranges::none_of(tags, setting.isPartOf)) continue;
+        if (setting.isRefusedBySimulatedItem && isSimulated()) continue;
         const std::wstring text =
-            L"The " + std::wstring(setting.name) +
-            L" can be applied once the item exists, not in the request that creates it.";
+            L"The request that creates an item cannot carry the " + std::wstring(setting.name) + L".";
         throw RefusalException(QVSYS_E_VALIDATION_VALUE, text);
     }
 }
@@ -151,12 +168,13 @@ tSSGUID tCreation::save(tWriter& writer, const tSSGUID& object, RaiseSite notSer
     return saved;
 }
 
-void tCreation::configure(expkit::Item& item) const {
+void tCreation::configure(expkit::Item& item, const tSSGUID& object) const {
     // Everything in the bag describes the new item, whether or not it is marked as modified.
     const PropertyBagHandle bag = inSandbox(request_.bag);
     TagVector tags = bag.tags();
     item.refreshIfStale();
-    refuseStoredItemSettings(item, tags);
+    refuseStoredItemSettings(item, tags,
+                             [&] { return nDeviceQueries::isSimulated(sandboxContext_.session, object); });
     item.validateProperties(bag, tags, request_.handled, request_.message);
 
     if (request_.purpose == tPurpose::kValidate) std::erase_if(tags, std::not_fn(isAppliedInTheSandbox));
@@ -181,24 +199,18 @@ PropertyBagHandle tCreation::inSandbox(const PropertyBagHandle& bag) const {
     return mapped;
 }
 
-ItemId tCreation::finish(const std::vector<tSSGUID>& sources) {
+tNewItem tCreation::finish(const std::vector<tSSGUID>& sources, const tSSGUID& productClass) {
     if (request_.purpose == tPurpose::kValidate) {
         tStatus2 reason;
         checked([&](tStatus2& status) { sandbox_.isInIllegalStateForSource(sources, reason, status); });
         nStatus::tStatusHolder::checkAndThrow(reason, context_.strings, &request_.message);
         return {};
     }
-    const tLastingName name(openReader(sandboxContext_.session), sources.front());
+    tLastingName name(openReader(sandboxContext_.session), sources.front());
     checked(context_.strings, &request_.message,
             [&](tStatus2& status) { sandbox_.synchronize(sources, status); });
-    // The object is stored, so the creation has succeeded. If it cannot be found again now, the framework
-    // learns of it when it is announced.
-    try {
-        return toItemId(name.find(openReader(context_.session)));
-    } catch (const nStatus::QuentaException&) {
-    } catch (const std::bad_alloc&) {
-    }
-    return {};
+    const tSSGUID stored = findStored(context_.session, name);
+    return {stored, std::move(name.name), productClass};
 }
 
 }  // namespace nQZMorwen100

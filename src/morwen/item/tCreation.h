@@ -8,6 +8,7 @@
 #include "expkit/cache/Item.h"
 #include "morwen/driver/ItemContext.h"
 #include "morwen/driver/tStatusHolder.h"
+#include "morwen/item/tNewItem.h"
 #include "qzqtafu/tStorageSandbox.h"
 
 namespace nQZMorwen100 {
@@ -43,16 +44,16 @@ public:
         tStatus2 status;
         Item item(sandboxContext_, object, productClass, status);
         nStatus::tStatusHolder::checkAndThrow(status);
-        configure(item);
+        configure(item, object);
     }
 
-    /// `sources` is the new object, followed by those that came with it. A creation answers the object's
-    /// identifier in the storage; a validation only asks whether the storage would take them, and answers
-    /// none.
-    ItemId finish(const std::vector<tSSGUID>& sources);
+    /// `sources` is the new object, of `productClass`, followed by those that came with it. A creation
+    /// answers the object as it is in the storage; a validation only asks whether the storage would take
+    /// them, and answers nothing.
+    tNewItem finish(const std::vector<tSSGUID>& sources, const tSSGUID& productClass);
 
 private:
-    void configure(expkit::Item& item) const;
+    void configure(expkit::Item& item, const tSSGUID& object) const;
 
     /// The request, with each stored object that it names by GUID named by the GUID of its copy, as the
     /// temporary item in the sandbox needs.

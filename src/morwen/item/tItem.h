@@ -24,7 +24,8 @@ public:
         : device_(status),
           subject_{context, device_, object, productClass},
           lock_(status),
-          parts_(subject_) {}
+          parts_(subject_),
+          builtShort_(subject_.readFailed.exchange(false)) {}
 
     Mode getTagKind(std::uint32_t tag) const override {
         const std::scoped_lock guard(lock_);
@@ -38,12 +39,15 @@ public:
         // reads, so that a change during them is not missed.
         const std::scoped_lock guard(lock_);
         if (!stale_.exchange(false)) return;
+        subject_.readFailed = false;
         try {
             refresh();
         } catch (...) {
             markStale();
             throw;
         }
+        // What could not be read now is read again at the next request.
+        if (subject_.readFailed.exchange(false)) markStale();
     }
 
     bool updateTags(const TagVector& tags) override {
@@ -63,7 +67,7 @@ public:
 
     ItemId getName() const override { return itemId(); }
 
-    bool isBuiltShort() const noexcept override { return false; }
+    bool isBuiltShort() const noexcept override { return builtShort_; }
 
     void onLanguageChanged(std::uint32_t languageId) override {
         bool depends = false;
@@ -152,7 +156,7 @@ private:
 
     void refresh() {
         // A device that cannot be reached shows as empty values, not as an error.
-        getDeviceHandle(tIgnoredStatus());
+        getDeviceHandle(tNotedStatus(subject_));
         parts_.forEach([]<class Part>(Part& part) {
             if constexpr (requires { &Part::refresh; }) part.refresh();
         });
@@ -165,6 +169,7 @@ private:
     mutable tFastMutex lock_;  ///< The item lock. Guards `registry_` and the parts' static properties.
     std::atomic<bool> stale_ = true;
     tPartList<Parts...> parts_;
+    const bool builtShort_;
     TagKindMap registry_;
 };
 

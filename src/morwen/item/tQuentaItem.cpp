@@ -32,12 +32,12 @@ void requireDefaultMode(std::int32_t mode, std::int32_t lastKnown, RaiseSite not
 
 }  // namespace
 
-ItemId tQuentaItem::create(const ItemContext& context, const std::vector<tSSGUID>& classes,
-                           const tNewItemRequest& request) {
+tNewItem tQuentaItem::create(const ItemContext& context, const std::vector<tSSGUID>& classes,
+                             const tNewItemRequest& request) {
     tCreation creation(context, request);
     const std::vector<tSSGUID> sources = createProduct(creation, classes.front());
     creation.configure<tQuentaItem>(sources.front(), classes.front());
-    return creation.finish(sources);
+    return creation.finish(sources, classes.front());
 }
 
 std::vector<tSSGUID> tQuentaItem::createProduct(const tCreation& creation, const tSSGUID& productClass) {
@@ -62,7 +62,13 @@ bool tQuentaItem::rename(const std::wstring& newName, std::uint32_t flags, ItemI
 }
 
 void tQuentaItem::deleteItem(std::int32_t mode, bool& hadChildren, std::wstring& message) {
-    part<tObjectAttributes>().deleteObject(mode, hadChildren, message);
+    bool released = false;
+    try {
+        part<tObjectAttributes>().deleteObject(mode, hadChildren, message, released);
+    } catch (...) {
+        if (released) notifyChanged();
+        throw;
+    }
 }
 
 void tQuentaItem::selfTest(std::int32_t mode, bool& result, std::wstring& message) {

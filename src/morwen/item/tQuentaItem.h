@@ -27,8 +27,8 @@ public:
     using tItem::tItem;
 
     /// Validates or creates a product of the first class, as the request says.
-    static ItemId create(const ItemContext& context, const std::vector<tSSGUID>& classes,
-                         const tNewItemRequest& request);
+    static tNewItem create(const ItemContext& context, const std::vector<tSSGUID>& classes,
+                           const tNewItemRequest& request);
 
     bool rename(const std::wstring& newName, std::uint32_t flags, ItemId& otherItem) override;
     void selfTest(std::int32_t mode, bool& result, std::wstring& message) override;

@@ -9,24 +9,25 @@ namespace nQZMorwen100 {
 
 namespace {
 
-ItemId readParent(const tReader& reader, const tSSGUID& object) {
-    return toItemId(reader.getParent(object, tIgnoredStatus()));
+ItemId readParent(const tReader& reader, const tItemSubject& subject) {
+    return toItemId(reader.getParent(subject.object, tNotedStatus(subject)));
 }
 
-std::int32_t readSlot(const tReader& reader, const tSSGUID& object, tAttributeID attribute) {
-    return static_cast<std::int32_t>(reader.getAttributeU32(object, attribute, tIgnoredStatus()));
+std::int32_t readSlot(const tReader& reader, const tItemSubject& subject, tAttributeID attribute) {
+    return static_cast<std::int32_t>(
+        reader.getAttributeU32(subject.object, attribute, tNotedStatus(subject)));
 }
 
 std::uint32_t moduleKindOf(const tItemSubject& subject) {
-    return nDeviceQueries::getClassU32Attribute(subject.productClass, nClassAttribute::kVedoModuleKind);
+    return nDeviceQueries::getClassU32Attribute(subject, nClassAttribute::kVedoModuleKind);
 }
 
 }  // namespace
 
 void tPlace::read(const tItemSubject& subject, tAttributeID slotAttribute) {
     const tReader reader = openReader(subject.context.session);
-    parent.set(readParent(reader, subject.object));
-    slot.set(readSlot(reader, subject.object, slotAttribute));
+    parent.set(readParent(reader, subject));
+    slot.set(readSlot(reader, subject, slotAttribute));
 }
 
 tVEDOLinkChild::tVEDOLinkChild(const tItemSubject& subject) : moduleKind_(moduleKindOf(subject)) {
@@ -35,27 +36,27 @@ tVEDOLinkChild::tVEDOLinkChild(const tItemSubject& subject) : moduleKind_(module
 
 tVAMOLinkChild::tVAMOLinkChild(const tItemSubject& subject)
     : subject_(subject), moduleKind_(moduleKindOf(subject)) {
-    place_.slot.set(
-        readSlot(openReader(subject.context.session), subject.object, nStorageAttribute::kVedoSlot));
+    place_.slot.set(readSlot(openReader(subject.context.session), subject, nStorageAttribute::kVedoSlot));
 }
 
 void tVAMOLinkChild::refresh() {
     iStorageSession* const session = subject_.context.session;
-    const tSSGUID chassis = openReader(session).getParent(subject_.object, tIgnoredStatus());
+    const tSSGUID chassis = openReader(session).getParent(subject_.object, tNotedStatus(subject_));
     // A client of our own needs no device lock.
-    const auto client = nDeviceQueries::createDeviceClient(session, chassis, tIgnoredStatus());
-    place_.parent.set(nDeviceQueries::getLinkName(session, client.get(), chassis));
+    const auto client = nDeviceQueries::createDeviceClient(session, chassis, tNotedStatus(subject_));
+    place_.parent.set(nDeviceQueries::getLinkName(session, client.get(), chassis, tNotedStatus(subject_)));
 }
 
 tRelvaneLinkChild::tRelvaneLinkChild(const tItemSubject& subject) : subject_(subject) {
     const tReader reader = openReader(subject.context.session);
-    place_.parent.set(readParent(reader, subject.object));
-    place_.slot.set(static_cast<std::int32_t>(
-        nQZKVQ100::nStorageSessionRelvane::getRelvaneDeviceSlot(reader, subject.object, tIgnoredStatus())));
+    place_.parent.set(readParent(reader, subject));
+    place_.slot.set(static_cast<std::int32_t>(nQZKVQ100::nStorageSessionRelvane::getRelvaneDeviceSlot(
+        reader, subject.object, tNotedStatus(subject))));
 }
 
 void tRelvaneLinkChild::refresh() {
-    const auto cards = openReader(subject_.context.session).getChildren(subject_.object, tIgnoredStatus());
+    const auto cards =
+        openReader(subject_.context.session).getChildren(subject_.object, tNotedStatus(subject_));
     cards_.set(static_cast<std::int32_t>(cards.size()));
 }
 

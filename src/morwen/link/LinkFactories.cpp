@@ -57,7 +57,8 @@ Owner refuse(const tItemSubject& /*subject*/) {
 
 tSSGUID classOfParent(const tItemSubject& subject) {
     const tReader reader = openReader(subject.context.session);
-    return reader.getClassIDForObject(reader.getParent(subject.object, tIgnoredStatus()), tIgnoredStatus());
+    return reader.getClassIDForObject(reader.getParent(subject.object, tNotedStatus(subject)),
+                                      tNotedStatus(subject));
 }
 
 /// The same module goes into compact and into embedded-controller chassis.
@@ -131,7 +132,7 @@ constexpr auto kParentRules = std::to_array<tRule<tParent>>({
 
 auto createByRule(const auto& rules, const tItemSubject& subject, tBusType kind, RaiseSite noHardware,
                   RaiseSite noLink) {
-    const tStorageClass itsCategory = nDeviceQueries::getCategory(subject.productClass);
+    const tStorageClass itsCategory = nDeviceQueries::getCategory(subject);
     if (category::isAmong(itsCategory, category::kNotCreatable))
         throw expkit::UnexpectedException(noHardware);
 
@@ -171,13 +172,13 @@ constexpr auto kAllowedCarriers = std::to_array<tCarrierRule>({
 }  // namespace
 
 tChild iLinkChild::create(const tItemSubject& subject) {
-    return createByRule(kChildRules, subject, nDeviceQueries::getBusKind(subject.productClass),
-                        kChildOfNoHardware, kNoChild);
+    return createByRule(kChildRules, subject, nDeviceQueries::getBusKind(subject), kChildOfNoHardware,
+                        kNoChild);
 }
 
 tParent iLinkParent::create(const tItemSubject& subject) {
-    const tBusType carrierKind{nDeviceQueries::getClassI32Attribute(
-        subject.productClass, nClassAttribute::kCarrierKind, static_cast<std::int32_t>(bus::kNone))};
+    const tBusType carrierKind{nDeviceQueries::getClassI32Attribute(subject, nClassAttribute::kCarrierKind,
+                                                                    static_cast<std::int32_t>(bus::kNone))};
     return createByRule(kParentRules, subject, carrierKind, kParentOfNoHardware, kNoParent);
 }
 

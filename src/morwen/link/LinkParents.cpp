@@ -17,15 +17,15 @@ tCarrierLinkParent::tCarrierLinkParent(const tItemSubject& subject, tLinkKind ki
                                        std::int32_t byDefault)
     : kind_(kind),
       name_(toItemId(subject.object)),
-      slotCount_(static_cast<std::int32_t>(nDeviceQueries::getClassU32Attribute(
-          subject.productClass, slotCount, static_cast<std::uint32_t>(byDefault)))),
+      slotCount_(static_cast<std::int32_t>(
+          nDeviceQueries::getClassU32Attribute(subject, slotCount, static_cast<std::uint32_t>(byDefault)))),
       firstSlot_(1) {}
 
 tAccLinkParent::tAccLinkParent(const tItemSubject& subject)
-    : tCarrierLinkParent(subject, tLinkKind::kAccessory,
-                         nDeviceQueries::getClassStringVtrAttribute(subject.productClass,
-                                                                    nClassAttribute::kAccessoryConnectors)
-                             .size()) {}
+    : tCarrierLinkParent(
+          subject, tLinkKind::kAccessory,
+          nDeviceQueries::getClassStringVtrAttribute(subject, nClassAttribute::kAccessoryConnectors).size()) {
+}
 
 tVAMOLinkParent::tVAMOLinkParent(const tItemSubject& subject)
     : tChassisLinkParent(subject), subject_(subject) {
@@ -34,8 +34,8 @@ tVAMOLinkParent::tVAMOLinkParent(const tItemSubject& subject)
 
 void tVAMOLinkParent::refresh() {
     const std::scoped_lock device(subject_.device.lock);
-    name_.set(
-        nDeviceQueries::getLinkName(subject_.context.session, subject_.device.client.get(), subject_.object));
+    name_.set(nDeviceQueries::getLinkName(subject_.context.session, subject_.device.client.get(),
+                                          subject_.object, tNotedStatus(subject_)));
 }
 
 }  // namespace nQZMorwen100

@@ -31,9 +31,9 @@ constexpr auto kConnections = std::to_array<tConnection>({
 /// The ways of controlling a Merx chassis that go through another device.
 constexpr std::array<std::int32_t, 2> kControlledByDevice{13606, 13607};
 
-const tConnection& connectionOf(const tSSGUID& productClass) {
+const tConnection& connectionOf(const tItemSubject& subject) {
     const auto* const found =
-        std::ranges::find(kConnections, nDeviceQueries::getCategory(productClass), &tConnection::category);
+        std::ranges::find(kConnections, nDeviceQueries::getCategory(subject), &tConnection::category);
     if (found == kConnections.end()) throw expkit::UnexpectedException(kNotAnAccessory);
     return *found;
 }
@@ -41,11 +41,11 @@ const tConnection& connectionOf(const tSSGUID& productClass) {
 }  // namespace
 
 tAccLinkChild::tAccLinkChild(const tItemSubject& subject)
-    : subject_(subject), connection_(connectionOf(subject.productClass)) {}
+    : subject_(subject), connection_(connectionOf(subject)) {}
 
 void tAccLinkChild::refresh() {
     const tReader reader = openReader(subject_.context.session);
-    const tConnection connection = resolveConnection(reader, tIgnoredStatus());
+    const tConnection connection = resolveConnection(reader, tNotedStatus(subject_));
     if (!connection.device) return;
 
     tStatus2 status;
@@ -53,11 +53,13 @@ void tAccLinkChild::refresh() {
     const tSSGUID device = nQZKVQ100::nStorageSessionMultiClass::getObjectGUIDFromNameInNamespace(
         reader, nStorageClass::kDevice, name, status);
     device_.set(unlessFailed(status, toItemId(device)));
+    noteFailedRead(subject_, status);
 
     if (!connection.position) return;
     status.clear();
     const std::uint32_t position = reader.getAttributeU32(subject_.object, *connection.position, status);
     position_.set(unlessFailed(status, static_cast<std::int32_t>(position)));
+    noteFailedRead(subject_, status);
 }
 
 void tAccLinkChild::validate(const PropertyBagHandle& bag, const TagVector& request, TagSet& handled,

@@ -10,8 +10,9 @@ namespace nQZMorwen100 {
 
 void tLegacyNetworkLinkChild::refresh() {
     const tReader reader = openReader(subject_.context.session);
-    hostName_.set(reader.getAttributeString(subject_.object, nStorageAttribute::kHostName, tIgnoredStatus()));
-    tStoredAddresses stored = tStoredAddresses::read(reader, subject_.object);
+    hostName_.set(
+        reader.getAttributeString(subject_.object, nStorageAttribute::kHostName, tNotedStatus(subject_)));
+    tStoredAddresses stored = tStoredAddresses::read(reader, subject_);
     macAddress_.set(std::move(stored.macAddress));
     addresses_.set(std::move(stored.addresses));
 }

@@ -29,11 +29,11 @@ TagVector settableTags(const TagVector& request) {
 
 tNetworkLinkChild::tNetworkLinkChild(const tItemSubject& subject)
     : subject_(subject),
-      isSimulated_(nDeviceQueries::isSimulated(subject.context.session, subject.object)),
+      isSimulated_(nDeviceQueries::isSimulated(subject)),
       isLive_(nDeviceQueries::isBackingStoreType(subject.context.session) && !isSimulated_) {}
 
 void tNetworkLinkChild::refresh() {
-    tStoredAddresses stored = tStoredAddresses::read(openReader(subject_.context.session), subject_.object);
+    tStoredAddresses stored = tStoredAddresses::read(openReader(subject_.context.session), subject_);
     const std::scoped_lock guard(lock_);
     macAddress_.set(std::move(stored.macAddress));
     addresses_.set(std::move(stored.addresses));

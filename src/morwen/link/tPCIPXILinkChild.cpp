@@ -67,32 +67,34 @@ std::uint32_t parseChassisName(const std::wstring& name, tStatus2& status) noexc
 
 tPCIPXILinkChild::tPCIPXILinkChild(const tItemSubject& subject)
     : subject_(subject),
-      cableCapability_(getClassI32Attribute(subject.productClass, nClassAttribute::kCableCapability)),
-      isSimulated_(nDeviceQueries::isSimulated(subject.context.session, subject.object)),
-      slotsUsed_(static_cast<std::int32_t>(getClassU32Attribute(
-          subject.productClass, nClassAttribute::kBoardSlotSpan, static_cast<std::uint32_t>(kUnknown)))),
-      productLinkWidth_(getClassU32Attribute(subject.productClass, nClassAttribute::kBoardLinkWidth)),
+      cableCapability_(getClassI32Attribute(subject, nClassAttribute::kCableCapability)),
+      isSimulated_(nDeviceQueries::isSimulated(subject)),
+      slotsUsed_(static_cast<std::int32_t>(getClassU32Attribute(subject, nClassAttribute::kBoardSlotSpan,
+                                                                static_cast<std::uint32_t>(kUnknown)))),
+      productLinkWidth_(getClassU32Attribute(subject, nClassAttribute::kBoardLinkWidth)),
       cables_(expkit::staticIf(cableCapability_ == kTakesCable)) {}
 
 void tPCIPXILinkChild::refresh() {
     refreshBusLocation();
 
     const tSSGUID& board = subject_.object;
-    const tReader reader(subject_.context.session, tIgnoredStatus());
-    const std::uint32_t chassis = reader.getAttributeU32(board, kPxiChassis, tIgnoredStatus());
+    const tReader reader(subject_.context.session, tNotedStatus(subject_));
+    const std::uint32_t chassis = reader.getAttributeU32(board, kPxiChassis, tNotedStatus(subject_));
     chassis_.set(chassis == 0 ? std::wstring() : std::wstring(kChassisPrefix) + std::to_wstring(chassis));
-    slot_.set(unlessZero(reader.getAttributeU32(board, kPxiSlot, tIgnoredStatus())));
+    slot_.set(unlessZero(reader.getAttributeU32(board, kPxiSlot, tNotedStatus(subject_))));
     if (cables_.isOffered()) {
-        cables_.set(std::vector{
-            tYARVOCableLink{kFirstCableNumber, getConnectedYARVOCable(reader, board, tIgnoredStatus())}});
+        cables_.set(std::vector{tYARVOCableLink{
+            kFirstCableNumber, getConnectedYARVOCable(reader, board, tNotedStatus(subject_))}});
     }
 }
 
 bool tPCIPXILinkChild::isOnTheBus() const {
     tStatus2 status;
     const tReader reader(subject_.context.session, status);
-    return !reader.isSimulated(subject_.object, status) &&
-           nQZKVQ100::nStorageSessionMultiClass::isPresent(reader, subject_.object, status);
+    const bool onTheBus = !reader.isSimulated(subject_.object, status) &&
+                          nQZKVQ100::nStorageSessionMultiClass::isPresent(reader, subject_.object, status);
+    noteFailedRead(subject_, status);
+    return onTheBus;
 }
 
 void tPCIPXILinkChild::refreshBusLocation() {
@@ -100,7 +102,7 @@ void tPCIPXILinkChild::refreshBusLocation() {
     const auto read = [&](tAttributeID attribute) -> std::uint32_t {
         if (!onTheBus) return 0;
         return nDeviceQueries::getDeviceU32Attribute(subject_.context.session, subject_.device.client.get(),
-                                                     subject_.object, attribute, tIgnoredStatus());
+                                                     subject_.object, attribute, tNotedStatus(subject_));
     };
     const std::scoped_lock device(subject_.device.lock);
     busNumber_.set(read(nDeviceAttribute::kBusNumber));

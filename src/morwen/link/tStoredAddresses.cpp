@@ -14,16 +14,18 @@ constexpr std::wstring_view kNoMacAddress = L"00:00:00:00:00:00";
 
 }  // namespace
 
-tStoredAddresses tStoredAddresses::read(const tReader& reader, const tSSGUID& device) {
+tStoredAddresses tStoredAddresses::read(const tReader& reader, const tItemSubject& device) {
     tStoredAddresses stored;
-    stored.macAddress = reader.getAttributeString(device, nStorageAttribute::kMacAddress, tIgnoredStatus());
+    stored.macAddress =
+        reader.getAttributeString(device.object, nStorageAttribute::kMacAddress, tNotedStatus(device));
     if (stored.macAddress == kNoMacAddress) stored.macAddress.clear();
 
     for (const tAttributeID attribute :
          {nStorageAttribute::kPrimaryAddress, nStorageAttribute::kSecondaryAddress}) {
-        auto address =
-            attempt([&](tStatus2& status) { return reader.getAttributeString(device, attribute, status); });
-        if (address) stored.addresses.push_back(std::move(*address));
+        tStatus2 status;
+        std::wstring address = reader.getAttributeString(device.object, attribute, status);
+        noteFailedRead(device, status);
+        if (status.isNotFatal()) stored.addresses.push_back(std::move(address));
     }
     return stored;
 }

@@ -21,6 +21,7 @@ void tUSBLinkChild::refresh() {
         nDeviceQueries::getDeviceU32Attribute(subject_.context.session, subject_.device.client.get(),
                                               subject_.object, nDeviceAttribute::kUsbInterface, status);
     if (status.isNotFatal() && value != kUnknownInterface) interface_.set(value);
+    noteFailedRead(subject_, status);
 }
 
 }  // namespace nQZMorwen100

@@ -56,7 +56,7 @@ TEST(TagIterator, OnlyACopyNeedsTheEnumeratorToClone) {
     const TagIterator refusing = unreliable(S_FALSE, E_NOTIMPL);
     const TagIterator lying = unreliable(S_FALSE, S_OK);
     EXPECT_THAT([&] { countTags(refusing, {}); }, Raises(0x80004001, "expkit/propbag/TagIterator", 36));
-    EXPECT_THAT([&] { countTags(lying, {}); }, Raises(0x8000FFFF));
+    EXPECT_THAT([&] { countTags(lying, {}); }, Raises(0x8000FFFF, "expkit/propbag/TagIterator", 36));
 }
 
 }  // namespace

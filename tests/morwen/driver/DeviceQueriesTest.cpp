@@ -145,7 +145,7 @@ TEST_F(DeviceQueries, TheFirmwareAttributesNeedTheirInterface) {
     setDeviceAttribute12225(client.get(), 1, status);
     EXPECT_TRUE(getDeviceBoolAttribute12225(client.get(), status));
 
-    const CallFault missing({.call = "queryInterface", .always = true});
+    const CallFault missing({.call = "queryInterface", .status = -89000, .always = true});
     for (iDeviceClient* lacking : {client.get(), static_cast<iDeviceClient*>(nullptr)}) {
         tStatus2 reading, writing;
         EXPECT_EQ(getDeviceStringAttribute12224(lacking), L"");

@@ -1,8 +1,10 @@
 #include <cstdint>
+#include <optional>
 #include <thread>
 
 #include <gmock/gmock.h>
 
+#include "morwen/driver/QuentaException.h"
 #include "morwen/driver/tExpertStringResources.h"
 #include "standin/qzxrju/StringPacks.h"
 #include "standin/qzzelku/CallFaults.h"
@@ -52,17 +54,32 @@ TEST_F(StringResources, KeepsAPackThatStillFits) {
     EXPECT_EQ(created.count(), 1U);
 }
 
-TEST_F(StringResources, WithoutAPackTextsAreEmptyUntilTheLanguageIsSetAgain) {
+TEST_F(StringResources, ALanguageWhosePackCannotBeMadeIsRefusedAndTheOneInUseStays) {
+    strings_.setLanguage(0x0407);
     for (const char* call : {"forName", "newInstance", "cast"}) {
-        strings_.setLanguage(0);
         const standin::CallFault fault({.call = call});
-        strings_.setLanguage(0x0407);
-        EXPECT_EQ(wrongPassword(), L"") << call;
-        EXPECT_EQ(strings_.getString(100), L"");
-        EXPECT_EQ(standin::liveStringPackCount(), 0U);
-
-        strings_.setLanguage(0x0407);
+        EXPECT_THROW(strings_.setLanguage(0x040C), nStatus::QuentaException) << call;
         EXPECT_EQ(wrongPassword(), kGerman);
+        EXPECT_EQ(standin::liveStringPackCount(), 1U);
+    }
+}
+
+TEST_F(StringResources, APackThatCouldNotBeMadeIsMadeAtTheNextUseWithOneAttemptEach) {
+    for (const char* call : {"forName", "newInstance", "cast"}) {
+        SCOPED_TRACE(call);
+        const standin::CallHook attempts("forName");
+        std::optional<tExpertStringResources> strings;
+        {
+            const standin::CallFault fault({.call = call, .always = true});
+            strings.emplace();
+            EXPECT_EQ(strings->statusToText(statusOf(-200110)), L"");
+            EXPECT_EQ(strings->getString(100), L"");
+            EXPECT_EQ(attempts.count(), 3U);
+        }
+        EXPECT_EQ(strings->getString(100), L"Terminal Block");
+        EXPECT_EQ(strings->statusToText(statusOf(-200110)), kEnglish);
+        EXPECT_EQ(attempts.count(), 4U);
+        EXPECT_EQ(standin::liveStringPackCount(), 2U);
     }
 }
 

@@ -27,31 +27,23 @@ struct Allowance {
     std::set<Lapse> lapses;
     std::set<std::string_view> sites;
     std::set<std::uint32_t> tags = {};  ///< If there are any, only these values may be wrong.
+    std::set<std::uint32_t> kept = {};  ///< If there are any, values may only be missing, and none of these.
+    std::set<Fault::Kind> kinds = {};   ///< If there are any, only under these kinds of fault.
 };
 
 namespace allowance {
 
 using enum Lapse;
 
-/// An expert that gets no string pack, or not all of its subscriptions to hardware, starts without. After a
-/// fault in one of these calls it is started anew before it is judged.
-inline const std::set<std::string_view> kStartsWithout{"forName", "newInstance", "cast", "Subscribe"};
+/// The name of an embedded chassis is put together by code that reports a failure in a status. The one answer
+/// whose name could not be made has the chassis's identifier in its place.
+inline const Allowance kUnmadeLinkNameIsTheIdentifier{
+    {kOtherAnswer},
+    {kAllocation, "MultiByteToWideChar", "WideCharToMultiByte"},
+    {tag("ParentName"), tag("CarrierName")}};
 
-/// An item asks once, as it is built, what its product can do and where it sits. A default stands in for an
-/// answer that it does not get.
-inline const Allowance kCapabilitiesAreFixed{
-    {kWrongItem, kOtherAnswer},
-    {"getClassBoolAttribute", "getClassI32Attribute", "getClassU32Attribute", "getClassStringAttribute",
-     "getClassStringVtrAttribute", "getClassF64VtrAttribute", "getProductNumberForAPI", "isSimulated",
-     "getParent", "getClassIDForObject", "getAttributeU32", "getRelvaneDeviceSlot"}};
-
-/// Two names are put together by code that reports a failure in a status. The routing library is then left
-/// out, and an embedded chassis goes by its identifier.
-inline const Allowance kComposedNamesFallBack{{kWrongItem, kOtherAnswer},
-                                              {kAllocation, "MultiByteToWideChar", "WideCharToMultiByte"},
-                                              {tag("RoutingLibrary"), tag("ParentName"), tag("CarrierName")}};
-
-/// What the storage cannot tell is shown as its default until the next refresh; the rest is still shown.
+/// What the storage cannot tell is shown as its default in the answer of the request that could not read it;
+/// the rest is still shown. The next request reads it again.
 inline const Allowance kUnreadStoredValueIsDefault{
     {kOtherAnswer},
     {"openReader", "getName", "isPresent", "isSimulated", "isDeletable", "isInInvalidState", "getParent",
@@ -59,7 +51,7 @@ inline const Allowance kUnreadStoredValueIsDefault{
      "getObjectGUIDFromNameInNamespace", "appendObjectsForStorageClass", "isConnectedToYARVOCable",
      "getString", "status2ToString"}};
 
-/// Likewise for what a device does not answer; a dynamic value is withdrawn until the next request.
+/// Likewise for what a device does not answer; a dynamic value is withdrawn until the next request for it.
 inline const Allowance kUnreadDeviceValueIsDefault{
     {kOtherAnswer},
     {"queryInterface", "getAttribute", "getDeviceU32Attribute", "getSensors", "readTemperatures", "getLeds",
@@ -76,7 +68,7 @@ inline const Allowance kUnreadNetworkIsUnreachable{{kOtherAnswer},
                                                     "getNetworkDeviceReservationStatus", "GetPropertyBags"}};
 
 /// The device tree takes its lists from the module's heap, and reports a lack of memory like any other
-/// failure.
+/// failure. The link width is then unknown in that one answer.
 inline const Allowance kUnreadLinkWidthIsUnknown{
     {kOtherAnswer},
     {kAllocation, "listNodes", "getNode", "getAttributeBuffer", "getU32Property"},
@@ -101,16 +93,29 @@ inline const Allowance kRemoteBagsGoOneByOne{{kDoneYetFailed},
 inline const Allowance kReleaseComesFirst{
     {kPartlyDone},
     {"openWriter", "getName", "appendDependentObjects", "getChildren", "deleteObject", "save"}};
-inline const Allowance kReleaseMayFail{{kNotAsAsked}, {"unreserveNetworkDevice"}};
 
-/// A new object is stored, which cannot be undone, before its item is built and read for the answer. The
-/// creation then succeeds without the new item's properties, and the framework learns of it when it is
-/// announced.
-inline const Allowance kAnswerMayLackTheNewItem{
+/// A new object is stored, which cannot be undone, before its item is built and read for the answer. If the
+/// item cannot be had, the answer names it, and the framework learns the rest when it is announced.
+inline const Allowance kAnswerMayOnlyNameTheNewItem{
     {kOtherAnswer},
-    {kAllocation, "InitializeCriticalSectionEx", "openReader", "getObjectGUIDFromName",
-     "getStorageClassForObject", "getClassIDForObject", "isIVISimulated", "getHostURL", "getBackingStoreType",
-     "getClassI32Attribute", "isVAMOChassis"}};
+    {kAllocation, "InitializeCriticalSectionEx", "openReader", "getStorageClassForObject",
+     "getClassIDForObject", "isIVISimulated", "getHostURL", "getBackingStoreType", "getClassI32Attribute",
+     "isVAMOChassis"},
+    {},
+    {tag("ObjectGuid"), tag("ItemId"), tag("Name"), tag("ProductClass")}};
+/// Without memory even that cannot be made, and the stored object is announced all the same. One allocation
+/// that fails leaves enough for it.
+inline const Allowance kNewItemNeedsMemoryToBeNamed{
+    {kDoneYetFailed}, {kAllocation}, {}, {}, {Fault::Kind::kAllLaterAllocations}};
+
+/// The new item is built for the answer of its creation, so what it reads only as it is built carries a
+/// default in that one answer when the read fails. It is built again at the next request, and announced as
+/// changed.
+inline const Allowance kNewItemAnswersWithDefaults{
+    {kOtherAnswer},
+    {"getClassBoolAttribute", "getClassI32Attribute", "getClassU32Attribute", "getClassStringAttribute",
+     "getClassStringVtrAttribute", "getClassF64VtrAttribute", "getProductNumberForAPI", "isSimulated",
+     "getParent", "getAttributeU32", "getRelvaneDeviceSlot"}};
 
 }  // namespace allowance
 }  // namespace host

@@ -131,9 +131,20 @@ std::vector<ItemId> Bench::itemIds() const {
 
 Items Bench::cachedItems() const {
     std::vector<Bag> bags;
-    for (const ItemId& id : itemIds()) {
-        Bag& bag = bags.emplace_back(expert_.properties(id).orThrow());
-        const Tags dynamic = expert_.dynamicTags(id).orThrow();
+    for (const ItemId& id : itemIds()) bags.push_back(expert_.properties(id).orThrow());
+    return staticItemsOf(std::move(bags));
+}
+
+Items Bench::listedItems() const {
+    std::vector<Bag> bags = expert_.allProperties().orThrow();
+    std::erase_if(bags, [&](const Bag& bag) { return isMarker(bag.get<std::wstring>(tag("ItemId"))); });
+    return staticItemsOf(std::move(bags));
+}
+
+/// Asks which tags are dynamic only once all the bags are read.
+Items Bench::staticItemsOf(std::vector<Bag> bags) const {
+    for (Bag& bag : bags) {
+        const Tags dynamic = expert_.dynamicTags(bag.get<std::wstring>(tag("ItemId"))).orThrow();
         for (const auto& [tag, value] : bag.values()) {
             if (std::ranges::binary_search(dynamic, tag & ~kIndexBits)) bag.remove(tag);
         }

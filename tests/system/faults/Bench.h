@@ -71,14 +71,18 @@ public:
     void settle();
     bool isMarker(const ItemId& id) const { return std::ranges::count(markers_, id) != 0; }
 
-    /// The static properties of all items, as the expert has them.
+    /// The static properties of all items, as the expert has them, each read on its own. No request for tags
+    /// comes before the reads.
     Items cachedItems() const;
+    /// The same, read all at once.
+    Items listedItems() const;
 
     /// All properties of all items, read anew.
     Items freshItems() const;
 
 private:
     std::vector<ItemId> itemIds() const;
+    Items staticItemsOf(std::vector<Bag> bags) const;
 
     const Expert& expert_;
     const standin::com::Ptr<Sink> sink_ = standin::com::make<Sink>();

@@ -6,6 +6,7 @@
 #include "tests/system/faults/LabExcerpt.h"
 #include "tests/system/faults/Sweep.h"
 #include "tools/host/TagNames.h"
+#include "tools/host/Text.h"
 
 namespace host {
 namespace {
@@ -29,18 +30,23 @@ Outcome withBag(const Answer<Bag>& answer) {
     return {answer, itemsOf({answer.value})};
 }
 
-/// Initialize succeeds even when the real expert has to wait for its next attempt, a second later. Starting
-/// anew is the same attempt without the wait.
+/// Initialize succeeds even when the real expert has to wait for its next attempt, a second later. A
+/// framework that has found no item then waits to hear of them, and starts anew only after a failed
+/// Initialize.
 Action startUp(Bench& bench) {
-    return [&]() -> Outcome {
+    return [&bench, started = false, listedNone = false]() mutable -> Outcome {
         const auto serves = [&] {
             const TestWork ownWork;
             return bench.listed().code == S_OK;
         };
-        if (serves() && !kStartsWithout.contains(bench.site())) return {{S_OK}};
-        bench.expert().uninitialize();
-        const Reply reply = bench.start();
-        return {reply.succeeded() && !serves() ? Reply{QVSYS_E_ITEM_NOT_EXIST} : reply};
+        if (!started) {
+            const Reply reply = bench.start();
+            started = reply.succeeded();
+            listedNone = started && !serves();
+            return {listedNone ? Reply{QVSYS_E_ITEM_NOT_EXIST} : reply};
+        }
+        const bool announced = !listedNone || bench.comesToHear(Change::kAdded, rig::idOf("FaultyDev"));
+        return {announced && serves() ? Reply{S_OK} : Reply{QVSYS_E_ITEM_NOT_EXIST}};
     };
 }
 
@@ -67,7 +73,7 @@ Scenario building(const std::string& name, const Names& objects) {
         bench.start();
         return [&]() -> Outcome { return {bench.listed()}; };
     };
-    return {"Build" + name, objects, prepare, {kCapabilitiesAreFixed, kComposedNamesFallBack}};
+    return {"Build" + name, objects, prepare};
 }
 
 Scenario reading(const std::string& name, const Names& objects) {
@@ -86,7 +92,7 @@ Scenario reading(const std::string& name, const Names& objects) {
             prepare,
             {kUnreadStoredValueIsDefault, kUnreadDeviceValueIsDefault, kUnreadCalibrationIsDefault,
              kUnreadPowerUpIsWithdrawn, kUnreadNetworkIsUnreachable, kUnreadLinkWidthIsUnknown,
-             kComposedNamesFallBack}};
+             kUnmadeLinkNameIsTheIdentifier}};
 }
 
 /// One call, or a few, on the item of the first object.
@@ -168,7 +174,7 @@ std::vector<Scenario> actionScenarios() {
         acting("DeleteWithChildren", {"SimChassis", "SimChassisMod1"}, remove(0)),
         acting("DeleteWithDependents", {"Logger", "OvenTemp"}, remove(1)),
         acting("DeleteAccessory", {"SimPxiAcc0"}, remove(0)),
-        acting("DeleteNetworkDevice", {"NetChassis"}, remove(0), {kReleaseComesFirst, kReleaseMayFail}),
+        acting("DeleteNetworkDevice", {"NetChassis"}, remove(0), {kReleaseComesFirst}),
         acting("WriteFirmware", {"UsbDev"}, inSession([](auto& expert, auto& item, auto& session) {
                    return expert.writeFirmware(item, session, L"image.bin", {1, 2, 3});
                }),
@@ -242,6 +248,24 @@ std::vector<Scenario> writingScenarios() {
     };
 }
 
+/// Whether a creation's answer names its item. One that holds only the values by which a framework knows a
+/// new item has to give those of the stored object of `product` exactly, for all of them are in hand once the
+/// object is found. The bag of a whole item is judged against the run without a fault.
+bool namesTheNewItem(const Bag& bag, const std::string& product) {
+    const TestWork ownWork;
+    if (!bag) return false;
+    const std::set<std::uint32_t>& names = kAnswerMayOnlyNameTheNewItem.kept;
+    const Properties values = bag.values();
+    if (!std::ranges::all_of(values, [&](const auto& value) { return names.contains(value.first); }))
+        return true;
+    const auto name = bag.find<std::wstring>(tag("Name"));
+    if (!name || !rig::contains(narrow(*name))) return false;
+    const std::string object = narrow(*name);
+    return bag.find<std::wstring>(tag("ItemId")) == rig::idOf(object) &&
+           bag.find<GUID>(tag("ObjectGuid")) == std::bit_cast<GUID>(rig::guidOf(object)) &&
+           bag.find<GUID>(tag("ProductClass")) == std::bit_cast<GUID>(rig::classOf(product));
+}
+
 /// Validates a request for a new item of the product, and creates it.
 Scenario creating(const std::string& name, const std::string& product, Names objects,
                   const Changes& changes) {
@@ -250,16 +274,22 @@ Scenario creating(const std::string& name, const std::string& product, Names obj
         Bag request = Bag::request(resolve(changes));
         if (!request.has(tag("ProductName")))
             request.set(tag("ProductClass"), std::bit_cast<GUID>(rig::classOf(product)));
-        return [&expert, request] {
+        return [&expert, request, product] {
             const Reply validation = expert.validateCreate(request);
-            return validation.succeeded() ? withBag(expert.create(request)) : Outcome{validation};
+            if (!validation.succeeded()) return Outcome{validation};
+            const Answer<Bag> created = expert.create(request);
+            // A framework reads the bag that a success promises, and knows the new item by it.
+            EXPECT_TRUE(!created.succeeded() || namesTheNewItem(created.value, product))
+                << "a creation succeeded without naming its item";
+            return withBag(created);
         };
     };
     objects.push_back(product);
     return {"Create" + name,
             objects,
             prepare,
-            {kAnswerMayLackTheNewItem, kCapabilitiesAreFixed, kUnreadStoredValueIsDefault},
+            {kAnswerMayOnlyNameTheNewItem, kNewItemNeedsMemoryToBeNamed, kNewItemAnswersWithDefaults,
+             kUnreadStoredValueIsDefault},
             true};
 }
 

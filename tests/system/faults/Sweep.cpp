@@ -34,14 +34,17 @@ struct Difference {
 
     Difference(const Items& found, const Items& expected) {
         note("found", found, expected);
-        note("expected", expected, found);
+        note("expected", expected, found, &lacking);
     }
 
-    void note(const char* label, const Items& these, const Items& others) {
+    /// `unmatched`, if given, gains the tags that `these` hold and `others` do not.
+    void note(const char* label, const Items& these, const Items& others,
+              std::set<std::uint32_t>* unmatched = nullptr) {
         for (const auto& [name, values] : these) {
             const Properties other = others.contains(name) ? others.at(name) : Properties();
             for (const auto& [tag, value] : values) {
                 if (other.contains(tag) && other.at(tag) == value) continue;
+                if (unmatched && !other.contains(tag)) unmatched->insert(tag);
                 items.insert(name);
                 tags.insert(tag);
                 text += std::string(label) + ' ' + narrow(name) + ' ' + standin::com::toHex(tag) + ' ' +
@@ -50,8 +53,15 @@ struct Difference {
         }
     }
 
+    /// Whether nothing that was found is wrong, and none of `kept` is missing.
+    bool onlyLacks(const std::set<std::uint32_t>& kept) const {
+        return tags == lacking &&
+               std::ranges::none_of(kept, [&](std::uint32_t tag) { return lacking.contains(tag); });
+    }
+
     std::set<std::wstring> items;
     std::set<std::uint32_t> tags;
+    std::set<std::uint32_t> lacking;  ///< Of those, the ones that only the expected items hold.
     std::string text;
 };
 
@@ -165,13 +175,20 @@ private:
             bench.underFault(kind_, nth, [&] { outcome = action(); });
             site_ = bench.site();
 
-            if (!checkOutcome(outcome)) checkSecondTry(outcome, action());
+            // What an action that writes nothing has read is looked at before it is tried again, since a
+            // second read would put right what the first has left wrong. A failure tells the framework to try
+            // again, so then the second try comes first, as it does for an action that writes.
+            const bool tryAgain = !checkOutcome(outcome);
+            const bool listFirst = !scenario_.writes && outcome.reply.succeeded();
+            if (tryAgain && !listFirst) checkSecondTry(outcome, action());
             // The module has to get there by itself. A marker comes only afterwards, to show that it goes on
             // reporting, and to make sure that nothing more comes.
             bench.letSettle();
             awaitWhatIsTold(bench);
             const std::size_t settledAt = bench.heard().size();
-            const bool harmed = !checkItems(bench);
+            const Listing listing = isRigAsExpected_ ? list(bench) : Listing();
+            if (tryAgain && listFirst) checkSecondTry(outcome, action());
+            const bool harmed = !checkItems(bench, listing);
             bench.settle();
             checkAnnouncements(bench, heardBefore, settledAt);
             if (harmed) checkReportingAgain(bench);
@@ -194,8 +211,14 @@ private:
             if (!asBefore) lapse(asAfter ? Lapse::kDoneYetFailed : Lapse::kPartlyDone);
             return asAfter && !asBefore;
         }
-        if (!asAfter || rig::takeJournal() != reference_.journal) {
-            lapse(Lapse::kNotAsAsked);
+        const std::vector<std::string> journal = rig::takeJournal();
+        if (!asAfter || journal != reference_.journal) {
+            // A warning tells the framework what was left undone of a change that was made. A success that
+            // made none is untrue, whatever its text.
+            const bool changed = !asBefore || !journal.empty();
+            const bool warned =
+                changed && !outcome.reply.text.empty() && outcome.reply.text != reference_.outcome.reply.text;
+            if (!warned) lapse(Lapse::kNotAsAsked);
             isRigAsExpected_ = asAfter || asBefore;
         } else if (outcome.answer != reference_.outcome.answer) {
             lapse(Lapse::kOtherAnswer, {outcome.answer, reference_.outcome.answer});
@@ -370,14 +393,22 @@ private:
         return told;
     }
 
+    /// The items as a framework that only lists them sees them, one by one and all at once.
+    struct Listing {
+        Items cached, listed;
+    };
+
+    static Listing list(const Bench& bench) { return {bench.cachedItems(), bench.listedItems()}; }
+
     /// Answers whether the items are right, or the rig is not as it was meant to be, so that nothing can be
     /// said.
-    bool checkItems(Bench& bench) {
+    bool checkItems(Bench& bench, const Listing& listing) {
         if (!std::exchange(isRigAsExpected_, true)) return true;
-        const Items cached = bench.cachedItems();
         const Items fresh = bench.freshItems();
         if (fresh == reference_.fresh) {
-            if (cached != reference_.cached) lapse(Lapse::kStaleItem, {cached, reference_.cached});
+            for (const Items* items : {&listing.cached, &listing.listed}) {
+                if (*items != reference_.cached) lapse(Lapse::kStaleItem, {*items, reference_.cached});
+            }
             return true;
         }
         const Difference difference(fresh, reference_.fresh);
@@ -402,7 +433,9 @@ private:
     void lapse(Lapse lapse, const Difference& difference = {}) {
         const bool allowed = std::ranges::any_of(scenario_.allowances, [&](const Allowance& allowance) {
             return allowance.lapses.contains(lapse) && allowance.sites.contains(site_) &&
-                   (allowance.tags.empty() || std::ranges::includes(allowance.tags, difference.tags));
+                   (allowance.tags.empty() || std::ranges::includes(allowance.tags, difference.tags)) &&
+                   (allowance.kept.empty() || difference.onlyLacks(allowance.kept)) &&
+                   (allowance.kinds.empty() || allowance.kinds.contains(kind_));
         });
         require(allowed, kLapseTexts.at(static_cast<std::size_t>(lapse)), difference.text);
     }

@@ -1,0 +1,22 @@
+#include "morwen/driver/ItemContext.h"
+
+#include <algorithm>
+#include <array>
+
+#include "morwen/driver/StatusCodes.h"
+
+namespace nQZMorwen100 {
+namespace {
+
+/// What the driver answers when there is nothing to read, now or at a later try.
+constexpr std::array kNothingToRead{nStatus::kAttributeNotSupported, nStatus::kInterfaceMissing,
+                                    nStatus::kDeviceUnreachable, nStatus::kDeviceRemoved};
+
+}  // namespace
+
+void noteFailedRead(const tItemSubject& subject, const tStatus2& status) noexcept {
+    if (status.isFatal() && std::ranges::find(kNothingToRead, status.code) == kNothingToRead.end())
+        subject.readFailed = true;
+}
+
+}  // namespace nQZMorwen100
