@@ -53,6 +53,7 @@ QuentaSysExpert::QuentaSysExpert(expkit::NotificationHandler& frameworkHandler)
         queue_.shutdown();
         throw;
     }
+    reporter_.start();
 }
 
 QuentaSysExpert::~QuentaSysExpert() {

@@ -39,6 +39,13 @@ void tChangeReporter::catchUp(bool missedNews) noexcept {
     if (owed_.exchange(false) || observing || due) enqueue();
 }
 
+void tChangeReporter::start() noexcept {
+    // An observation that read the mark before it was set has kept what it held as owed, or is still under
+    // way: either way the catching up sets a task going for it.
+    started_ = true;
+    catchUp();
+}
+
 void tChangeReporter::enqueue() noexcept {
     expkit::TaskHandle task = expkit::makeTask(tObservationTask{this});
     if (task.empty() || !queue_.enqueue(std::move(task))) owed_ = true;
@@ -50,22 +57,27 @@ void tChangeReporter::reportPending() {
     bool again = false;
     tStorageChanges changes = takePending(again);
     try {
-        if (!changes.empty()) report(changes, again);
+        if (!changes.empty() && !report(changes, again)) giveBack(std::move(changes), again);
     } catch (...) {
-        keep(std::move(changes));
-        if (again) {
-            const std::scoped_lock pendingLock(pendingLock_);
-            pendingAgain_ = true;
-        }
-        owed_ = true;
+        giveBack(std::move(changes), again);
         observingNow_ = false;
         throw;
     }
     observingNow_ = false;
 }
 
-void tChangeReporter::report(const tStorageChanges& changes, bool again) {
+void tChangeReporter::giveBack(tStorageChanges&& changes, bool again) noexcept {
+    keep(std::move(changes));
+    if (again) {
+        const std::scoped_lock pendingLock(pendingLock_);
+        pendingAgain_ = true;
+    }
+    owed_ = true;
+}
+
+bool tChangeReporter::report(const tStorageChanges& changes, bool again) {
     tObservation outcome = observeLocalStorage(changes, known_);
+    if (!started_) return false;
     if (!outcome.postponed.empty()) putOff(std::move(outcome.postponed), again);
 
     cache_.itemsRemoved(outcome.evicted);
@@ -75,6 +87,7 @@ void tChangeReporter::report(const tStorageChanges& changes, bool again) {
     cache_.itemsChanged(outcome.added);
 
     if (!announce(outcome)) keepComparison();
+    return true;
 }
 
 bool tChangeReporter::announce(const tObservation& outcome) {

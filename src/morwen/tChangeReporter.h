@@ -32,6 +32,11 @@ public:
     /// With `missedNews`, news that was lost on its way to the framework, also a look at all items.
     void catchUp(bool missedNews = false) noexcept;
 
+    /// Once the expert has started: until then, what the observations saw is held back and told nothing of,
+    /// so that an expert that fails to start leaves the framework as it found it. What was held is looked at
+    /// again now; an expert that failed drops it, and the one that replaces it announces what it serves.
+    void start() noexcept;
+
 private:
     struct tObservationTask {
         void run() const { reporter->reportPending(); }
@@ -40,8 +45,11 @@ private:
     };
 
     void reportPending();
-    /// `again` when the changes include some that could not be read at an earlier look.
-    void report(const tStorageChanges& changes, bool again);
+    /// `again` when the changes include some that could not be read at an earlier look. Answers false if it
+    /// held them back, before the start.
+    bool report(const tStorageChanges& changes, bool again);
+    /// Keeps changes that were taken and not reported, for a later task.
+    void giveBack(tStorageChanges&& changes, bool again) noexcept;
     /// Answers whether the framework has heard of all of it.
     bool announce(const tObservation& outcome);
     void keep(tStorageChanges&& changes) noexcept;
@@ -62,6 +70,7 @@ private:
     /// Held for a whole observation. Only workers take it, before any other.
     nQZVOSK000::tFastMutex observing_;
     std::atomic<bool> observingNow_ = false;
+    std::atomic<bool> started_ = false;
 
     /// Changes are pending that no task is sure to take up.
     std::atomic<bool> owed_ = false;

@@ -88,6 +88,13 @@ protected:
         observer_->OnObjectRemoved(nullptr, &id);
     }
 
+    /// As the expert does once it has started: the reporter tells nothing before.
+    tStorageNotifierPtr startReporting() {
+        tStorageNotifierPtr observer = createStorageNotifier(reporter_);
+        reporter_.start();
+        return observer;
+    }
+
     const Lab lab_;
     const tStorageRuntimeReference runtime_;
     std::map<ItemId, std::string> names_;
@@ -97,7 +104,7 @@ protected:
     expkit::test::FakeQueue queue_;
     expkit::test::FakeHandler framework_;
     tChangeReporter reporter_{queue_, cache_, known_, framework_};
-    tStorageNotifierPtr observer_ = createStorageNotifier(reporter_);
+    tStorageNotifierPtr observer_ = startReporting();
 };
 
 TEST_F(StorageObserver, ABatchIsReportedAsRemovedThenAddedThenChanged) {

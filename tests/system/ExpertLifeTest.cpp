@@ -380,6 +380,26 @@ TEST_F(ExpertLife, TheModuleUnloadsWithNoThreadOrAllocationLeft) {
     EXPECT_EQ(threadsEnded, threadsSeen);
 }
 
+// The expert that replaces one that failed to start announces all that it serves. So the failed one tells the
+// framework nothing of what its first subscription saw, or the new object would be heard of twice, the first
+// time while it answered that it did not exist.
+TEST_F(ExpertLife, AStartThatFailsTellsNothingOfWhatItsSubscriptionsSaw) {
+    rig::loadLab();
+    std::atomic<int> subscriptions = 0;
+    const CallFault third({.call = "Subscribe", .nth = 3});
+    const CallHook subscribe("Subscribe", [&] {
+        if (++subscriptions != 2) return;
+        rig::add("Fresh", kAbsentDevice);
+        rig::waitForEvents();
+    });
+    start();
+    EXPECT_THAT(expert().itemIds(), Answers(S_FALSE));
+    ASSERT_TRUE(sink().waitFor(Change::kAdded, id("Dev1")));
+    EXPECT_EQ(itemIds(), servedIds());
+    stop();
+    EXPECT_THAT(sink().take(), ElementsAre(Notification{Change::kAdded, servedIds()}));
+}
+
 // Each served object is of one subscribed kind of hardware, so removing them all tries every subscription.
 TEST_F(ExpertLife, AStartThatMissesOneSubscriptionIsMadeAgainAndThenHearsOfAllTheHardware) {
     const standin::AllocationWatch watch;
