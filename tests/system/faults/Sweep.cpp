@@ -276,7 +276,8 @@ private:
 
         std::set<ItemId> known, removed;
         // A listing hands over an item whose addition is being told, for the framework may have heard of it
-        // already; when it has not, it hears of it next.
+        // already; when it has not, it hears of it with the next addition that is told, which may come after
+        // the removals of the same announcement.
         std::map<ItemId, std::size_t> listedAt;
         std::set<ItemId> justAdded;
         // An item that the framework has asked for by name, such as one that it has just created, may say
@@ -290,6 +291,11 @@ private:
         const Notifications& heard = bench.heard();
         // What is heard while a listing runs may come before or after it. The listing waits for additions
         // that are being told, and leaves out what is told as removed meanwhile.
+        const auto isFirstAdditionSince = [&](std::size_t since, std::size_t at) {
+            return std::none_of(heard.begin() + static_cast<std::ptrdiff_t>(since),
+                                heard.begin() + static_cast<std::ptrdiff_t>(at),
+                                [](const Notification& n) { return n.change == Change::kAdded; });
+        };
         const auto take = [&](const Bench::Listing& made) {
             for (const ItemId& item : made.items) {
                 const bool goneMeanwhile = std::any_of(
@@ -312,7 +318,8 @@ private:
             for (const ItemId& item : next.items) {
                 switch (next.change) {
                 case Change::kAdded:
-                    wrong = wrong || (!known.insert(item).second && listedAt[item] != at);
+                    wrong = wrong || (!known.insert(item).second &&
+                                      !(listedAt.contains(item) && isFirstAdditionSince(listedAt[item], at)));
                     removed.erase(item);
                     break;
                 case Change::kRemoved:
