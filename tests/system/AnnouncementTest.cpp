@@ -110,7 +110,8 @@ TEST_F(Announcement, WritingOnlyTheCalibrationDueDateIsAnnouncedAsAChange) {
     startLab();
     const ItemId device = id("Dev2");  // Its password is the empty one.
     expert().itemIds().orThrow();
-    const tSSTimeAbsolute due{.seconds = seconds(sys_days(2027y / 1 / 1) - sys_days(1904y / 1 / 1) + 12h).count()};
+    const tSSTimeAbsolute due{.seconds =
+                                  seconds(sys_days(2027y / 1 / 1) - sys_days(1904y / 1 / 1) + 12h).count()};
     ASSERT_THAT(expert().write(device, {{kDueDate, due}}), Answers(S_OK));
     EXPECT_EQ(count(settle(), Change::kChanged, device), 1);
     EXPECT_EQ(read("Dev2").value(kDueDate), PropertyValue(due));
@@ -120,8 +121,10 @@ TEST_F(Announcement, APendingReadIsAnsweredByExactlyOneChange) {
     startLab();
     expert().itemIds().orThrow();
     const ItemId device = id("UsbDev");
-    // Its first read moves the value from the unread one, so that anything announcing moved values would speak.
-    EXPECT_THAT(expert().propertiesForTags(device, {kPoweredSensorCount}, true), Answers(QVSYS_E_REFRESH_PENDING));
+    // Its first read moves the value from the unread one, so that anything announcing moved values would
+    // speak.
+    EXPECT_THAT(expert().propertiesForTags(device, {kPoweredSensorCount}, true),
+                Answers(QVSYS_E_REFRESH_PENDING));
     ASSERT_TRUE(hears(Change::kChanged, device));
     EXPECT_EQ(count(settle(), Change::kChanged, device), 1);
 }
