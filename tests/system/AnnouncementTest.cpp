@@ -2,9 +2,11 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -19,6 +21,7 @@ namespace {
 
 using namespace std::chrono;
 using standin::CallFault, standin::CallHook, standin::TestWork;
+using testing::Contains, testing::Not;
 namespace rig = standin::rig;
 
 constexpr std::uint32_t kPoweredSensorCount = 0x203D000, kCable = 0x1043000, kCableDevices = 9543;
@@ -127,6 +130,46 @@ TEST_F(Announcement, APendingReadIsAnsweredByExactlyOneChange) {
                 Answers(QVSYS_E_REFRESH_PENDING));
     ASSERT_TRUE(hears(Change::kChanged, device));
     EXPECT_EQ(count(settle(), Change::kChanged, device), 1);
+}
+
+/// Runs `action` on the nth call of this name that the test's own thread makes.
+CallHook onTester(const char* call, std::size_t nth, std::function<void()> action) {
+    const auto calls = std::make_shared<std::atomic<std::size_t>>(0);
+    return CallHook(call, [action = std::move(action), calls, nth, tester = GetCurrentThreadId()] {
+        if (GetCurrentThreadId() == tester && ++*calls == nth) action();
+    });
+}
+
+TEST_F(Announcement, AnItemHeardOfWhoseBuildFailedOnceStaysKnown) {
+    // Its object goes afterwards; or it stays, and the item is built at the next request.
+    for (const bool goes : {true, false}) {
+        SCOPED_TRACE(goes ? "the object goes" : "the object stays");
+        sink().take();
+        startLab();
+        ItemId newcomer;
+        {
+            // The first listing's first reader lists the objects, its second builds the items.
+            const CallHook building = onTester("openReader", 2, [&] {
+                rig::add("Newcomer", R"({"product": "Finch-8"})");
+                newcomer = id("Newcomer");
+                EXPECT_TRUE(hears(Change::kAdded, newcomer));
+            });
+            ASSERT_THAT(expert().itemIds().orThrow(), Not(Contains(newcomer)));
+        }
+        {
+            const CallFault unbuilt({.call = "getClassIDForObject"});
+            expert().properties(id("UsbDev"));
+            ASSERT_TRUE(unbuilt.fired());
+        }
+        if (goes) rig::remove("Newcomer");
+        expert().properties(id("UsbDev"));
+        const Notifications heard = settle();
+        // Heard once, during the listing.
+        EXPECT_EQ(count(heard, Change::kAdded, newcomer), 1);
+        EXPECT_EQ(count(heard, Change::kRemoved, newcomer), goes ? 1 : 0);
+        EXPECT_EQ(std::ranges::count(expert().itemIds().orThrow(), newcomer), goes ? 0 : 1);
+        stop();
+    }
 }
 
 }  // namespace
