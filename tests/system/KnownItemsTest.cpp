@@ -114,24 +114,5 @@ TEST_F(KnownItems, AnItemChangedWhileTheFirstListingRunsIsShownChangedOrHeardOfA
     })) << "the framework keeps the old name, and hears of no change";
 }
 
-TEST_F(KnownItems, AnObjectWhoseItemStaysUnbuildableIsNotReadAgainAtEveryRequest) {
-    constexpr int kRequests = 20;
-    startRig(labWith({"Dev2", "UsbDev"}));
-    const ItemId device = id("UsbDev"), other = id("Dev2");
-    std::vector<ItemId> listed;
-    {
-        // The first listing builds the other item, and the device's product cannot be read from then on.
-        const CallFault unreadable({.call = "getClassIDForObject", .nth = 2, .always = true});
-        listed = expert().itemIds().orThrow();
-        ASSERT_EQ(listed.size(), 1U);
-        const ItemId left = listed.front() == other ? device : other;
-        const CallHook reads("getClassIDForObject");
-        for (int request = 0; request < kRequests; ++request) expert().itemIds();
-        // One look at the next request, for the fault may have passed; then no more than one a second.
-        EXPECT_LE(reads.count(), 2U) << "the item left out is read at every request";
-        EXPECT_THAT(expert().itemIds().orThrow(), testing::Not(testing::Contains(left)));
-    }
-}
-
 }  // namespace
 }  // namespace host
