@@ -41,27 +41,44 @@ tKnownItems::tListing::~tListing() {
 void tKnownItems::tListing::deliver(std::vector<ItemId>& ids) {
     // Made ready first, so that nothing fails once the framework counts as having them.
     std::set<ItemId> given(ids.begin(), ids.end());
-    const std::scoped_lock lock(known_.lock_);
-    for (ItemId& id : ids) {
-        const auto went = known_.vanished_.find(id);
-        if (went != known_.vanished_.end() && went->second >= began_) {
-            given.erase(id);
-            id.clear();
+    std::vector<ItemId> outdated;
+    outdated.reserve(ids.size());
+    {
+        const std::scoped_lock lock(known_.lock_);
+        for (ItemId& id : ids) {
+            const auto went = known_.vanished_.find(id);
+            if (went != known_.vanished_.end() && went->second >= began_) {
+                given.erase(id);
+                id.clear();
+                continue;
+            }
+            const auto changed = known_.changedUnknown_.find(id);
+            if (changed != known_.changedUnknown_.end() && changed->second >= began_) outdated.push_back(id);
         }
+        known_.ids_.merge(given);
+        known_.listed_ = true;
     }
-    known_.ids_.merge(given);
-    known_.listed_ = true;
+    if (outdated.empty() || !known_.reporter_) return;
+    // The framework has it now, perhaps as it was before the change, and hears of the change in its turn.
+    tStorageChanges news;
+    try {
+        news.modified.insert(outdated.begin(), outdated.end());
+    } catch (const std::bad_alloc&) {
+        news.compare = true;
+    }
+    known_.reporter_->post(std::move(news));
 }
 
 bool tKnownItems::decide(tAnnouncement& told) noexcept {
     // Everything that the lock may keep is made ready first. Without it, the additions are left to a
     // comparison, and a listing under way may show a vanished object once more; the removal is not held up
     // for that.
-    std::map<ItemId, std::uint64_t> vanished;
+    std::map<ItemId, std::uint64_t> vanished, changed;
     std::set<ItemId> claimed;
     bool whole = true;
     try {
         for (const ItemId& id : told.vanished) vanished.emplace(id, 0);
+        for (const ItemId& id : told.changed) changed.emplace(id, 0);
         claimed.insert(told.added.begin(), told.added.end());
     } catch (...) {
         claimed.clear();
@@ -83,8 +100,17 @@ bool tKnownItems::decide(tAnnouncement& told) noexcept {
     const auto isKnown = [&](const ItemId& id) {
         return (ids_.contains(id) && !std::ranges::binary_search(told.removed, id)) || adding_.contains(id);
     };
-    // What the framework has not been given has not changed for it. Should a listing have left it out, the
-    // cache builds it again, and it is announced then.
+    // What the framework has not been given has not changed for it, unless a listing under way hands it over.
+    // Should a listing have left it out, the cache builds it again, and it is announced then.
+    if (!listings_.empty()) {
+        std::erase_if(changed, [&](const auto& entry) { return isKnown(entry.first); });
+        for (auto& [id, when] : changed) {
+            when = listingsBegun_;
+            if (const auto recorded = changedUnknown_.find(id); recorded != changedUnknown_.end())
+                recorded->second = when;
+        }
+        changedUnknown_.merge(changed);
+    }
     std::erase_if(told.changed, std::not_fn(isKnown));
     std::ranges::sort(told.added);
     const auto [first, last] = std::ranges::unique(told.added);
@@ -137,9 +163,14 @@ bool tKnownItems::wasLeftOut(const ItemId& id) const noexcept {
 }
 
 void tKnownItems::prune() noexcept {
-    if (listings_.empty()) return vanished_.clear();
+    if (listings_.empty()) {
+        vanished_.clear();
+        changedUnknown_.clear();
+        return;
+    }
     const std::uint64_t oldest = *listings_.begin();
     std::erase_if(vanished_, [&](const auto& entry) { return entry.second < oldest; });
+    std::erase_if(changedUnknown_, [&](const auto& entry) { return entry.second < oldest; });
 }
 
 }  // namespace nQZMorwen100

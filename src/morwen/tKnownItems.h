@@ -48,9 +48,9 @@ public:
         tListing& operator=(const tListing&) = delete;
 
         /// Empties each identifier whose object went after the listing began. The others count as given from
-        /// now on. An item whose addition is being announced is handed over too: the framework may have heard
-        /// of it already, and must not lose it. The listing cannot wait for that announcement, which may wait
-        /// for the framework's call.
+        /// now on; one that changed after the listing began is announced as changed. An item whose addition
+        /// is being announced is handed over too: the framework may have heard of it already, and must not
+        /// lose it. The listing cannot wait for that announcement, which may wait for the framework's call.
         void deliver(std::vector<expkit::ItemId>& ids);
 
     private:
@@ -83,6 +83,9 @@ private:
     /// When each object went, counted in listings begun, while a listing that began earlier may still show
     /// it.
     std::map<expkit::ItemId, std::uint64_t> vanished_;
+    /// Likewise, when each item changed that the framework had not been given: a listing that began earlier
+    /// may hand it over as it was, and has to have it announced as changed.
+    std::map<expkit::ItemId, std::uint64_t> changedUnknown_;
     std::multiset<std::uint64_t> listings_;  ///< When each listing under way began.
     std::uint64_t listingsBegun_ = 0;
     bool listed_ = false;  ///< A listing has been handed over.
