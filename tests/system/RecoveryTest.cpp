@@ -308,6 +308,28 @@ TEST_F(Recovery, AValueThatARefreshCouldNotReadIsReadAgainAtTheNextRequest) {
     EXPECT_EQ(count(settle(), Change::kChanged, item), 0);
 }
 
+TEST_F(Recovery, AValueThatIsNotThereIsNotReadAgainAtEachRequest) {
+    const struct {
+        const char* object;
+        const char* patch;  ///< What the object lacks.
+    } kLacking[] = {
+        {"Dev2", R"({"objects": {"Dev2": {"device": {"tree": {"12": null}}}}})"},
+        {"Qub1", R"({"objects": {"Qub1": {"attributes": {"qubConnection": "Nobody"}}}})"},
+    };
+    for (const auto& [object, patch] : kLacking) {
+        SCOPED_TRACE(object);
+        startRig(labWith({object, "Dev2"}, patch));
+        const ItemId item = id(object);
+        itemIds();
+        const Properties first = listed(item).values();
+        const CallHook refreshes("isInInvalidState");
+        EXPECT_EQ(expert().properties(item).orThrow().values(), first);
+        EXPECT_EQ(listed(item).values(), first);
+        EXPECT_EQ(refreshes.count(), 0U);
+        stop();
+    }
+}
+
 TEST_F(Recovery, AReportThatCannotBeRecordedKeepsTheItemsThatAreStillServed) {
     startLab();
     itemIds();
