@@ -308,6 +308,21 @@ TEST_F(Recovery, AValueThatARefreshCouldNotReadIsReadAgainAtTheNextRequest) {
     EXPECT_EQ(count(settle(), Change::kChanged, item), 0);
 }
 
+TEST_F(Recovery, APresenceThatARefreshCouldNotTellIsReadAgainAtTheNextRequest) {
+    constexpr std::uint32_t kPresence = 0x1024000;
+    constexpr std::int32_t kPresentButNotReady = -2;
+    startRig(labWith({"UsbDev"}, R"({"objects": {"UsbDev": {"attributes": {"ready": false}}}})"));
+    const ItemId item = id("UsbDev");
+    itemIds();
+    {
+        const CallFault fault({.call = "getAttributeBool"});
+        expert().properties(item).orThrow();
+        ASSERT_TRUE(fault.fired());
+    }
+    EXPECT_EQ(expert().properties(item).orThrow().value(kPresence), PropertyValue(kPresentButNotReady));
+    EXPECT_EQ(listed(item).value(kPresence), PropertyValue(kPresentButNotReady));
+}
+
 TEST_F(Recovery, AValueThatIsNotThereIsNotReadAgainAtEachRequest) {
     const struct {
         const char* object;
