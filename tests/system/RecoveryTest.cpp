@@ -323,6 +323,20 @@ TEST_F(Recovery, APresenceThatARefreshCouldNotTellIsReadAgainAtTheNextRequest) {
     EXPECT_EQ(listed(item).value(kPresence), PropertyValue(kPresentButNotReady));
 }
 
+TEST_F(Recovery, AFirmwareSessionOutlastsTheRebuildOfItsItem) {
+    startRig(labWith({"UsbDev"}));
+    const ItemId item = id("UsbDev");
+    std::wstring session;
+    {
+        const CallFault fault({.call = "getClassU32Attribute", .always = true});
+        itemIds();
+        session = expert().beginFirmware(item).orThrow();
+    }
+    EXPECT_THAT(expert().writeFirmware(item, session, L"main.bin", {1, 2, 4}), Answers(S_OK));
+    // Its first operation has closed the session.
+    EXPECT_EQ(expert().properties(item).orThrow().value(kVendorNumber), PropertyValue(0x4A17U));
+}
+
 TEST_F(Recovery, AValueThatIsNotThereIsNotReadAgainAtEachRequest) {
     const struct {
         const char* object;
