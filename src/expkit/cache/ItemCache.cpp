@@ -154,9 +154,11 @@ std::vector<SharedPtr<Item>> ItemCache::itemsBuiltShort() const {
 bool ItemCache::rebuild(const std::vector<SharedPtr<Item>>& builtShort) {
     std::vector<ItemId> ids;
     for (const SharedPtr<Item>& item : builtShort) {
-        // Unless it has been removed, or replaced by a new one, since.
+        // Unless it has been removed, or replaced by a new one, since. One that holds sessions waits until
+        // they are over.
         const auto found = items_.find(item->getName());
-        if (found != items_.end() && found->second.get() == item.get()) ids.push_back(found->first);
+        if (found != items_.end() && found->second.get() == item.get() && !item->holdsSessions())
+            ids.push_back(found->first);
     }
     if (!ids.empty()) {
         for (const SharedPtr<Item>& rebuilt : factory_.createItems(ids).items) {
