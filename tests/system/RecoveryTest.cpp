@@ -271,6 +271,23 @@ TEST_F(Recovery, AnItemBuiltWhileAReadKeepsFailingIsBuiltOncePerRequestAndAnnoun
     EXPECT_EQ(count(settle(), Change::kChanged, item), 1);
 }
 
+TEST_F(Recovery, AnItemBuiltAgainShowsTheValuesThatAreReadOnRequest) {
+    startRig(labWith({"UsbDev"}));
+    const ItemId item = id("UsbDev");
+    Bag read;
+    {
+        // The first request builds the item short, and reads its sensors from the device.
+        const CallFault fault({.call = "getClassU32Attribute"});
+        read = expert().propertiesForTags(item, {kPoweredSensorCount}).orThrow();
+        ASSERT_TRUE(fault.fired());
+    }
+    ASSERT_TRUE(read.has(kPoweredSensorCount));
+    const Bag rebuilt = expert().properties(item).orThrow();
+    EXPECT_EQ(rebuilt.value(kVendorNumber), PropertyValue(0x4A17U));
+    ASSERT_TRUE(rebuilt.has(kPoweredSensorCount));
+    EXPECT_EQ(rebuilt.value(kPoweredSensorCount), read.value(kPoweredSensorCount));
+}
+
 TEST_F(Recovery, AnItemBuiltAgainIsAnnouncedOnlyIfItShowsOtherValues) {
     startRig(labWith({"UsbDev"}));
     const ItemId item = id("UsbDev");
