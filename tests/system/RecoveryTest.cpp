@@ -308,6 +308,23 @@ TEST_F(Recovery, AnItemBuiltWhileAReadKeepsFailingIsBuiltOncePerRequestAndAnnoun
     EXPECT_EQ(count(settle(), Change::kChanged, item), 1);
 }
 
+TEST_F(Recovery, AnItemBuiltAgainShowsTheValuesThatAreReadOnRequest) {
+    startRig(labWith({"UsbDev"}));
+    const ItemId item = id("UsbDev");
+    Bag read;
+    {
+        // The first request builds the item short, and reads its sensors from the device.
+        const CallFault fault({.call = "getClassU32Attribute"});
+        read = expert().propertiesForTags(item, {kPoweredSensorCount}).orThrow();
+        ASSERT_TRUE(fault.fired());
+    }
+    ASSERT_TRUE(read.has(kPoweredSensorCount));
+    const Bag rebuilt = expert().properties(item).orThrow();
+    EXPECT_EQ(rebuilt.value(kVendorNumber), PropertyValue(0x4A17U));
+    ASSERT_TRUE(rebuilt.has(kPoweredSensorCount));
+    EXPECT_EQ(rebuilt.value(kPoweredSensorCount), read.value(kPoweredSensorCount));
+}
+
 TEST_F(Recovery, AnItemBuiltAgainIsAnnouncedOnlyIfItShowsOtherValues) {
     startRig(labWith({"UsbDev"}));
     const ItemId item = id("UsbDev");
@@ -343,6 +360,57 @@ TEST_F(Recovery, AValueThatARefreshCouldNotReadIsReadAgainAtTheNextRequest) {
     }
     EXPECT_EQ(listed(item).value(kName), PropertyValue(L"UsbDev"));
     EXPECT_EQ(count(settle(), Change::kChanged, item), 0);
+}
+
+TEST_F(Recovery, APresenceThatARefreshCouldNotTellIsReadAgainAtTheNextRequest) {
+    constexpr std::uint32_t kPresence = 0x1024000;
+    constexpr std::int32_t kPresentButNotReady = -2;
+    startRig(labWith({"UsbDev"}, R"({"objects": {"UsbDev": {"attributes": {"ready": false}}}})"));
+    const ItemId item = id("UsbDev");
+    itemIds();
+    {
+        const CallFault fault({.call = "getAttributeBool"});
+        expert().properties(item).orThrow();
+        ASSERT_TRUE(fault.fired());
+    }
+    EXPECT_EQ(expert().properties(item).orThrow().value(kPresence), PropertyValue(kPresentButNotReady));
+    EXPECT_EQ(listed(item).value(kPresence), PropertyValue(kPresentButNotReady));
+}
+
+TEST_F(Recovery, AFirmwareSessionOutlastsTheRebuildOfItsItem) {
+    startRig(labWith({"UsbDev"}));
+    const ItemId item = id("UsbDev");
+    std::wstring session;
+    {
+        const CallFault fault({.call = "getClassU32Attribute", .always = true});
+        itemIds();
+        session = expert().beginFirmware(item).orThrow();
+    }
+    EXPECT_THAT(expert().writeFirmware(item, session, L"main.bin", {1, 2, 4}), Answers(S_OK));
+    // Its first operation has closed the session.
+    EXPECT_EQ(expert().properties(item).orThrow().value(kVendorNumber), PropertyValue(0x4A17U));
+}
+
+TEST_F(Recovery, AValueThatIsNotThereIsNotReadAgainAtEachRequest) {
+    const struct {
+        const char* object;
+        const char* patch;  ///< What the object lacks.
+    } kLacking[] = {
+        {"Dev2", R"({"objects": {"Dev2": {"device": {"tree": {"12": null}}}}})"},
+        {"Qub1", R"({"objects": {"Qub1": {"attributes": {"qubConnection": "Nobody"}}}})"},
+    };
+    for (const auto& [object, patch] : kLacking) {
+        SCOPED_TRACE(object);
+        startRig(labWith({object, "Dev2"}, patch));
+        const ItemId item = id(object);
+        itemIds();
+        const Properties first = listed(item).values();
+        const CallHook refreshes("isInInvalidState");
+        EXPECT_EQ(expert().properties(item).orThrow().values(), first);
+        EXPECT_EQ(listed(item).values(), first);
+        EXPECT_EQ(refreshes.count(), 0U);
+        stop();
+    }
 }
 
 TEST_F(Recovery, AReportThatCannotBeRecordedKeepsTheItemsThatAreStillServed) {

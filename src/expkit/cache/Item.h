@@ -62,6 +62,10 @@ public:
     /// Whether a read that is made only as the item is built failed, so that the item shows a default where
     /// it should show a value. Such an item is built again. Takes no lock.
     virtual bool isBuiltShort() const noexcept = 0;
+
+    /// Whether the framework holds something that only this item object knows, such as an open firmware
+    /// session, so that the item is not to be put aside for a new one.
+    virtual bool holdsSessions() const noexcept { return false; }
 };
 
 }  // namespace expkit

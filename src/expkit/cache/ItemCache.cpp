@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <mutex>
 #include <new>
 #include <utility>
@@ -63,6 +64,25 @@ bool showTheSame(Item& one, Item& other) noexcept {
                std::ranges::all_of(tags, [&](std::uint32_t tag) { return sameValue(bag, otherBag, tag); });
     } catch (...) {
         return false;
+    }
+}
+
+/// The item that takes over from one built short reads anew what is read on request and the old one showed,
+/// as of the last request. What cannot be read stays withdrawn, as after any failed request.
+void takeOverReadOnRequest(const Item& old, Item& rebuilt) noexcept {
+    try {
+        TagSet dynamic;
+        rebuilt.getDynamicTags(dynamic);
+        TagVector shown = old.getProperties().tags();
+        TagVector fresh = rebuilt.getProperties().tags();
+        std::ranges::sort(shown);
+        std::ranges::sort(fresh);
+        TagVector lost;
+        std::ranges::copy_if(dynamic, std::back_inserter(lost), [&](std::uint32_t tag) {
+            return std::ranges::binary_search(shown, tag) && !std::ranges::binary_search(fresh, tag);
+        });
+        if (!lost.empty()) rebuilt.updateTags(lost);
+    } catch (...) {
     }
 }
 
@@ -154,15 +174,18 @@ std::vector<SharedPtr<Item>> ItemCache::itemsBuiltShort() const {
 bool ItemCache::rebuild(const std::vector<SharedPtr<Item>>& builtShort) {
     std::vector<ItemId> ids;
     for (const SharedPtr<Item>& item : builtShort) {
-        // Unless it has been removed, or replaced by a new one, since.
+        // Unless it has been removed, or replaced by a new one, since. One that holds sessions waits until
+        // they are over.
         const auto found = items_.find(item->getName());
-        if (found != items_.end() && found->second.get() == item.get()) ids.push_back(found->first);
+        if (found != items_.end() && found->second.get() == item.get() && !item->holdsSessions())
+            ids.push_back(found->first);
     }
     if (!ids.empty()) {
         for (const SharedPtr<Item>& rebuilt : factory_.createItems(ids).items) {
             const auto found = items_.find(rebuilt->getName());
             if (found == items_.end() || rebuilt->isBuiltShort()) continue;
             const bool differs = !showTheSame(*found->second, *rebuilt);
+            takeOverReadOnRequest(*found->second, *rebuilt);
             found->second = rebuilt;
             if (differs) factory_.replaced(found->first);
         }

@@ -62,6 +62,11 @@ tFirmwareSessions::~tFirmwareSessions() {
     }
 }
 
+bool tFirmwareSessions::holdsSessions() const noexcept {
+    const std::scoped_lock device(subject_.device.lock);
+    return !openSessions_.empty();
+}
+
 std::wstring tFirmwareSessions::beginFirmwareSession(bool flag, std::uint32_t value, tStatus2& status) {
     const std::scoped_lock device(subject_.device.lock);
     auto* const manager = requireManager(kBeginOnSimulated, kBeginWithoutManager, status);

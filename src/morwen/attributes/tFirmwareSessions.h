@@ -29,6 +29,9 @@ public:
                             tStatus2& status);
     void endFirmwareSession(const std::wstring& handle, tStatus2& status);
 
+    /// Whether a session is open. Takes the device lock.
+    bool holdsSessions() const noexcept;
+
     /// `progress` is a percentage, or -1.
     void queryFirmwareManager(std::uint32_t& state, std::int32_t& progress, tStatus2& status) const;
 

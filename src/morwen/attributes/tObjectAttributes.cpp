@@ -81,13 +81,13 @@ void tObjectAttributes::refresh() {
         const tReader reader = openReader(subject_.context.session);
         const bool present =
             nQZKVQ100::nStorageSessionMultiClass::isPresent(reader, object, tNotedStatus(subject_));
-        const auto ready = attempt([&](tStatus2& status) {
-            return reader.getAttributeBool(object, nStorageAttribute::kReady, status);
-        });
+        tStatus2 readiness;
+        const bool ready = reader.getAttributeBool(object, nStorageAttribute::kReady, readiness);
+        noteFailedRead(subject_, readiness);
         {
             const std::scoped_lock guard(lock_);
             present_ = present;
-            notReady_ = !ready.value_or(true);
+            notReady_ = readiness.isNotFatal() && !ready;
             updatePresence();
         }
         tStatus2 invalidState;

@@ -9,8 +9,11 @@ namespace nQZMorwen100 {
 namespace {
 
 /// What the driver answers when there is nothing to read, now or at a later try.
+/// A device that the device tree does not list is not among them: a node that could not be read is passed
+/// over.
 constexpr std::array kNothingToRead{nStatus::kAttributeNotSupported, nStatus::kInterfaceMissing,
-                                    nStatus::kDeviceUnreachable, nStatus::kDeviceRemoved};
+                                    nStatus::kDeviceUnreachable,     nStatus::kDeviceRemoved,
+                                    nStatus::kObjectNotFound,        nStatus::kNotFound};
 
 }  // namespace
 

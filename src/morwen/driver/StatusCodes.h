@@ -9,6 +9,7 @@ namespace nQZMorwen100::nStatus {
 inline constexpr std::int32_t kNullPointer = -50004;
 inline constexpr std::int32_t kUnknownHandle = -50020;
 inline constexpr std::int32_t kNoValueAvailable = -50103;
+inline constexpr std::int32_t kNotFound = -50104;  ///< Such as a property that a device's node lacks.
 inline constexpr std::int32_t kInternalError = -50150;
 inline constexpr std::int32_t kNotSupported = -50256;
 inline constexpr std::int32_t kOutOfMemory = -50352;

@@ -69,6 +69,14 @@ public:
 
     bool isBuiltShort() const noexcept override { return builtShort_; }
 
+    bool holdsSessions() const noexcept override {
+        bool holds = false;
+        parts_.forEach([&]<class Part>(const Part& part) {
+            if constexpr (requires { &Part::holdsSessions; }) holds |= part.holdsSessions();
+        });
+        return holds;
+    }
+
     void onLanguageChanged(std::uint32_t languageId) override {
         bool depends = false;
         {
