@@ -103,7 +103,10 @@ bool tKnownItems::decide(tAnnouncement& told) noexcept {
     // What the framework has not been given has not changed for it, unless a listing under way hands it over.
     // Should a listing have left it out, the cache builds it again, and it is announced then.
     if (!listings_.empty()) {
-        std::erase_if(changed, [&](const auto& entry) { return isKnown(entry.first); });
+        // One that is added now is read anew by the framework anyway.
+        std::erase_if(changed, [&](const auto& entry) {
+            return isKnown(entry.first) || std::ranges::count(told.added, entry.first) != 0;
+        });
         for (auto& [id, when] : changed) {
             when = listingsBegun_;
             if (const auto recorded = changedUnknown_.find(id); recorded != changedUnknown_.end())
@@ -143,6 +146,7 @@ void tKnownItems::heardAdded(std::span<const ItemId> added, bool heard) noexcept
     // One that a listing has handed over meanwhile is known already, whether or not it was heard.
     for (const ItemId& id : added) {
         auto node = adding_.extract(id);
+        if (heard) changedUnknown_.erase(id);
         if (heard && !node.empty()) ids_.insert(std::move(node));
     }
 }
