@@ -12,6 +12,8 @@ namespace expkit {
 struct BuiltItems {
     /// In the order asked, without those that could not be built. No pointer is empty.
     std::vector<SharedPtr<Item>> items;
+    /// Asked for, but no longer served: there is nothing to try again.
+    std::vector<ItemId> gone;
 };
 
 class ItemFactory {
@@ -21,7 +23,7 @@ public:
     /// Every item that could be built now.
     virtual std::vector<ItemId> enumerateItemIds() = 0;
 
-    /// An identifier that is not built may be built at a later try.
+    /// An identifier that is neither built nor gone may be built at a later try.
     virtual BuiltItems createItems(const std::vector<ItemId>& ids) = 0;
 
     /// The cache has put a complete item in place of `id`'s, which was built short, and the two differ.
