@@ -99,8 +99,12 @@ TEST_F(Creation, EveryKindOfHardwareCanBeCreatedRealOrSimulated) {
 TEST_F(Creation, WhatIsBuiltIntoAProductComesWithIt) {
     startLab();
     const ItemId device = validateAndCreate(product("Burrow-2"));
+    // A listing hands the banks over, unless the framework has heard of them or is hearing of them now.
+    const std::vector<ItemId> listed = itemIds();
     for (const char* bank : {"Field2Bank1", "Field2Bank2"}) {
-        ASSERT_TRUE(sink().waitFor(Change::kAdded, id(bank)));
+        if (std::ranges::count(listed, id(bank)) == 0) {
+            ASSERT_TRUE(sink().waitFor(Change::kAdded, id(bank)));
+        }
         EXPECT_EQ(read(bank).get<std::wstring>(kCarrier), device);
     }
 }
