@@ -54,6 +54,9 @@ void tChangeReporter::enqueue() noexcept {
 void tChangeReporter::reportPending() {
     const std::scoped_lock lock(observing_);
     observingNow_ = true;
+    // A request made while the last observation was under way set this task going, and what that
+    // observation put off is due to it.
+    takeDue();
     bool again = false;
     tStorageChanges changes = takePending(again);
     try {

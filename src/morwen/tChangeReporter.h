@@ -53,7 +53,8 @@ private:
     /// Answers whether the framework has heard of all of it.
     bool announce(const tObservation& outcome);
     void keep(tStorageChanges&& changes) noexcept;
-    /// What could not be read is looked at again at the next request; what still cannot, a while later.
+    /// What could not be read is looked at again by the next observation, which the next request sets going
+    /// if nothing else does; what still cannot, a while later.
     void putOff(tStorageChanges&& unread, bool again) noexcept;
     /// Answers whether what was put off is due now, and makes it pending then.
     bool takeDue() noexcept;

@@ -766,6 +766,27 @@ TEST_F(Recovery, AnObjectThatCameAndWentBetweenTwoRequestsIsNotBuiltAgain) {
     EXPECT_EQ(builds.count(), 0U);
 }
 
+TEST_F(Recovery, WhatAnObservationPutsOffIsLookedAtAgainForARequestMadeWhileItRan) {
+    startRig(labWith({"Dev2", "UsbDev"}));
+    itemIds();
+    std::promise<void> observing, requested;
+    std::optional<CallFault> unreadable;
+    {
+        const CallHook held = onWorker("getSession", [&] {
+            observing.set_value();
+            requested.get_future().wait();
+        });
+        rig::unplug("UsbDev");
+        observing.get_future().wait();
+        expert().properties(id("Dev2"));
+        // The observation under way cannot read the device, and no request follows.
+        unreadable.emplace(CallFault::Plan{.call = "getStorageClassForObject"});
+        requested.set_value();
+    }
+    EXPECT_TRUE(hears(Change::kChanged, id("UsbDev")));
+    EXPECT_TRUE(unreadable->fired());
+}
+
 #ifndef _WIN32
 /// Counts the looks that the module's threads take at the storage, each in a session of its own.
 class Looks {
