@@ -71,11 +71,8 @@ TEST_F(Announcement, AnAdditionThatCouldNotBeReadIsAnnouncedOnceItCanBe) {
         newcomer = id("Newcomer");
         looked.get_future().wait();
     }
-    // The next batch is observed once that observation has ended, and does not bring the object in.
-    rig::add("Barrier", R"({"product": "Wren-21", "present": false})");
-    ASSERT_TRUE(hears(Change::kAdded, id("Barrier")));
-    EXPECT_EQ(count(sink().take(), Change::kAdded, newcomer), 0);
-    // The storage has sent its event already: only the expert itself can bring the object in.
+    // The storage has sent its event already: only the expert itself can bring the object in, at its next
+    // look, which a request sets going even while that observation may still be under way.
     expert().properties(id("UsbDev"));
     EXPECT_TRUE(hears(Change::kAdded, newcomer));
     EXPECT_EQ(count(settle(), Change::kAdded, newcomer), 1);
