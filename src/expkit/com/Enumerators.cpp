@@ -13,6 +13,10 @@ ComPtr<IqvSysEnumStringList> CqvSysEnumItemNamesSTL::create(std::vector<ItemId> 
     return makeComObject<CqvSysEnumItemNamesSTL>(std::move(names));
 }
 
+ComPtr<CqvSysEnumItemNamesSTL> CqvSysEnumItemNamesSTL::createEmpty() {
+    return makeComObject<CqvSysEnumItemNamesSTL>(std::vector<ItemId>{});
+}
+
 CqvSysEnumPropertyTagsSTL::CqvSysEnumPropertyTagsSTL(TagVector tags) noexcept : tags_(std::move(tags)) {
     Init(nullptr, tags_);
 }

@@ -14,6 +14,11 @@ class CqvSysEnumItemNamesSTL : public CQZComEnumOnSTL<IqvSysEnumStringList> {
 public:
     /// Yields the names in the order given.
     static ComPtr<IqvSysEnumStringList> create(std::vector<ItemId> names);
+    /// Yields nothing until it is filled: for names that must reach the framework once they have been taken.
+    static ComPtr<CqvSysEnumItemNamesSTL> createEmpty();
+
+    /// Once, before it is handed out.
+    void fill(std::vector<ItemId> names) noexcept { names_ = std::move(names); }
 
 protected:
     explicit CqvSysEnumItemNamesSTL(std::vector<ItemId> names) noexcept;

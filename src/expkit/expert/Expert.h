@@ -25,7 +25,8 @@ public:
     Expert& operator=(const Expert&) = delete;
     virtual ~Expert() = default;
 
-    /// Appends to `names`, as the next does to `bags`.
+    /// Appends to `names`, as the next does to `bags`. What they hold counts as given to the framework, so
+    /// the caller makes ready beforehand whatever could fail afterwards.
     virtual void getItemNames(std::vector<ItemId>& names) = 0;
     virtual void getAllItemProperties(std::vector<BagPtr>& bags) = 0;
     virtual BagPtr getItemProperties(const ItemId& name) = 0;

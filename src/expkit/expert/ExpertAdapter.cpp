@@ -164,10 +164,13 @@ HRESULT ExpertAdapterBase::GetAllItemProperties(IqvSysPropertyBagCollection* bag
 HRESULT ExpertAdapterBase::EnumItemNames(IqvSysEnumStringList** names) noexcept {
     if (!names) return E_POINTER;
     return call(kNoErrorText, [&](Expert& expert) {
+        // Made first: the expert counts the items that it lists as the framework's.
+        ComPtr<CqvSysEnumItemNamesSTL> list = CqvSysEnumItemNamesSTL::createEmpty();
         std::vector<ItemId> all;
         expert.getItemNames(all);
         if (all.empty()) return S_FALSE;
-        *names = CqvSysEnumItemNamesSTL::create(std::move(all)).detach();
+        list->fill(std::move(all));
+        *names = ComPtr<IqvSysEnumStringList>(std::move(list)).detach();
         return S_OK;
     });
 }

@@ -160,7 +160,7 @@ std::vector<Method> Adapter::methods() {
         {"GetAllItemProperties", [this](Arguments& a) { return call(0, 9, a.required(a.bags.get())); },
          {}, L" a b", 1},
         {"EnumItemNames", [this](Arguments& a) { return call(0, 10, a.required(a.names.out())); },
-         {}, L" a b", 1},
+         {L"list"}, L" a b", 1, kIrreversible},
         {"GetItemProperties", [this](Arguments& a) {
              return call(0, 11, a.required(L"a"), a.required(a.bag.out())); },
          {}, L" bag:a", kNoItem},

@@ -56,9 +56,11 @@ public:
         --driver_.expertsAlive;
     }
 
+    /// Journals the items once they are handed over.
     void getItemNames(Names& names) override {
         cache_.update();
         cache_.getItemIds(names);
+        driver_.script.journal.write("list");
     }
 
     void validateCreateItem(const PropertyBagHandle& bag, TagSet& handled, std::wstring& text) override {
