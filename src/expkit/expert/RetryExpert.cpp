@@ -15,22 +15,23 @@ RetryExpertBase::RetryExpertBase(NotificationHandler& frameworkHandler, ExpertFa
 }
 
 bool RetryExpertBase::tryCreateExpert(ExpertFactory makeReal) noexcept {
-    try {
-        real_ = makeReal(frameworkHandler());
-    } catch (...) {
-        return false;
-    }
-    current_ = real_.get();
-
-    // Nobody waits for the outcome of a replay, and one that fails is no reason to skip the other. A
-    // language that the real expert cannot take now stays owed.
-    for (const auto replay : {&RetryExpertBase::replayLanguage, &RetryExpertBase::announceItems}) {
+    if (!real_) {
         try {
-            (this->*replay)();
+            real_ = makeReal(frameworkHandler());
+        } catch (...) {
+            return false;
+        }
+        current_ = real_.get();
+        // Nobody waits for the outcome of the replay. A language that the real expert cannot take now stays
+        // owed.
+        try {
+            replayLanguage();
         } catch (...) {
         }
     }
-    return true;
+    // A framework that was given no items waits to hear of them, so an announcement that fails is made
+    // again at the next attempt.
+    return announceItems();
 }
 
 void RetryExpertBase::replayLanguage() {
@@ -57,10 +58,14 @@ Expert& RetryExpertBase::target() noexcept {
 }
 
 /// Holds no lock, because the framework may call back from its notification.
-void RetryExpertBase::announceItems() {
-    std::vector<ItemId> names;
-    if (namesRequested_) real_->getItemNames(names);
-    if (!names.empty()) frameworkHandler().notifyItems(NotificationKind::kAdded, names);
+bool RetryExpertBase::announceItems() noexcept {
+    try {
+        std::vector<ItemId> names;
+        if (namesRequested_) real_->getItemNames(names);
+        return names.empty() || frameworkHandler().tryNotifyItems(NotificationKind::kAdded, names);
+    } catch (...) {
+        return false;
+    }
 }
 
 void RetryExpertBase::getItemNames(std::vector<ItemId>& names) {

@@ -40,9 +40,11 @@ private:
     /// Offers an owed language again first: one attempt for each call.
     Expert& target() noexcept override;
 
+    /// Answers whether the real expert is current and the framework has heard of the items it serves.
     bool tryCreateExpert(ExpertFactory makeReal) noexcept;
     void replayLanguage();
-    void announceItems();
+    /// Answers whether the framework has heard of them, if it asked for items while none were served.
+    bool announceItems() noexcept;
 
     std::unique_ptr<Expert> real_;
     std::unique_ptr<Expert> null_;  ///< Stays, for the calls that are still on it when the real one arrives.

@@ -60,7 +60,22 @@ TEST_F(Retrying, ALateExpertLearnsTheLastLanguageAndAnnouncesItsItems) {
     EXPECT_THAT(names(), IsEmpty());
 
     letTheDriverArriveAndStop();
-    EXPECT_EQ(driver_.script.journal.take(), (Lines{L"a language 1031", L"b language 1031"}));
+    EXPECT_EQ(driver_.script.journal.take(), (Lines{L"a language 1031", L"b language 1031", L"list"}));
+    EXPECT_EQ(handler_.received, (Notifications{{1, {L"a", L"b"}}}));
+}
+
+TEST_F(Retrying, AnAnnouncementThatCouldNotBeMadeIsMadeAtTheNextAttempt) {
+    Gate announced;
+    handler_.action = [&] { announced.pass(); };
+    handler_.undeliverable = 1;
+    startWithoutDriver();
+    EXPECT_THAT(names(), IsEmpty());
+
+    letTheDriverArrive();
+    ASSERT_TRUE(announced.arrives());
+    announced.open();
+    expert_.reset();
+    EXPECT_EQ(driver_.script.journal.take(), (Lines{L"list", L"list"}));
     EXPECT_EQ(handler_.received, (Notifications{{1, {L"a", L"b"}}}));
 }
 

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <future>
 #include <string>
@@ -30,9 +32,15 @@ public:
         opened_.get_future().wait();
     }
     void awaitArrival() { arrived_.get_future().wait(); }
+    /// False if nothing arrives within a time that no working code needs.
+    [[nodiscard]] bool arrives() {
+        return arrived_.get_future().wait_for(kPatience) == std::future_status::ready;
+    }
     void open() { opened_.set_value(); }
 
 private:
+    static constexpr std::chrono::seconds kPatience{30};
+
     std::promise<void> arrived_, opened_;
 };
 
@@ -59,7 +67,16 @@ struct FakeHandler : NotificationHandler {
         action();
     }
     bool isConnected() const noexcept override { return true; }
+    bool tryNotifyItems(NotificationKind kind, const Names& names) noexcept override {
+        if (undeliverable > 0) {
+            --undeliverable;
+            return false;
+        }
+        notifyItems(kind, names);
+        return true;
+    }
 
+    std::atomic<int> undeliverable = 0;  ///< How many of the next notifications cannot be built.
     Notifications received;
     std::function<void()> action = [] {};
 };
