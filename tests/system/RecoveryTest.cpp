@@ -847,6 +847,9 @@ TEST_F(Recovery, AnObjectThatStaysUnreadableIsLookedAtAboutOncePerSecond) {
         expert().properties(other);
         looks.awaitCount(3);
     }
+    // Heard once the third look has put the device off again, for observations run one at a time.
+    rig::add("Marker", R"({"product": "Wren-21", "present": false})");
+    ASSERT_TRUE(hears(Change::kAdded, id("Marker")));
     standin::win32::moveClockOn(kMoreThanASecond);
     expert().properties(other);
     EXPECT_TRUE(hears(Change::kChanged, device));
