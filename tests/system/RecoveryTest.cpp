@@ -767,6 +767,38 @@ TEST_F(Recovery, AnObjectThatCameAndWentBetweenTwoRequestsIsNotBuiltAgain) {
     EXPECT_EQ(builds.count(), 0U);
 }
 
+TEST_F(Recovery, ADeletedObjectWhoseLastCheckFailedIsNotBuiltAgain) {
+    // The deletion's last read asks whether the object is still served. A first deletion counts the reads,
+    // with the observations held, so that only the deletion reads the storage.
+    std::size_t reads = 0;
+    for (const bool checkFails : {false, true}) {
+        SCOPED_TRACE(checkFails ? "the check fails" : "the reads are counted");
+        startRig(labWith({"Dev2", "OldDev"}));
+        itemIds();
+        const ItemId deleted = id("OldDev");
+        {
+            std::optional<CallHook> counter;
+            std::optional<CallFault> fault;
+            if (checkFails) {
+                fault.emplace(CallFault::Plan{.call = "getStorageClassForObject", .nth = reads});
+            } else {
+                counter.emplace("getStorageClassForObject");
+            }
+            const HeldWorkers workers;
+            ASSERT_THAT(expert().remove(deleted), Answers(S_OK));
+            if (counter) reads = counter->count();
+            EXPECT_TRUE(!fault || fault->fired());
+        }
+        ASSERT_TRUE(hears(Change::kRemoved, deleted));
+        // The cache tries the object once, since the storage could not say.
+        itemIds();
+        const CallHook builds("getStorageClassForObject");
+        for (int request = 0; request < 3; ++request) itemIds();
+        EXPECT_EQ(builds.count(), 0U);
+        stop();
+    }
+}
+
 TEST_F(Recovery, WhatAnObservationPutsOffIsLookedAtAgainForARequestMadeWhileItRan) {
     startRig(labWith({"Dev2", "UsbDev"}));
     itemIds();
