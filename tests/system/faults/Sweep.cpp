@@ -289,8 +289,8 @@ private:
         std::map<std::pair<Change, ItemId>, std::size_t> times;
         bool wrong = false;
         const Notifications& heard = bench.heard();
-        // What is heard while a listing runs may come before or after it. The listing waits for additions
-        // that are being told, and leaves out what is told as removed meanwhile.
+        // What is heard while a listing runs may come before or after it. The listing leaves out what is
+        // told as removed meanwhile.
         const auto isFirstAdditionSince = [&](std::size_t since, std::size_t at) {
             return std::none_of(heard.begin() + static_cast<std::ptrdiff_t>(since),
                                 heard.begin() + static_cast<std::ptrdiff_t>(at),
