@@ -790,11 +790,15 @@ TEST_F(Recovery, ADeletedObjectWhoseLastCheckFailedIsNotBuiltAgain) {
             EXPECT_TRUE(!fault || fault->fired());
         }
         ASSERT_TRUE(hears(Change::kRemoved, deleted));
-        // The cache tries the object once, since the storage could not say.
+        // The cache tries the object once, since the storage could not say. What the requests read then is
+        // counted; the observations may still be reading.
         itemIds();
-        const CallHook builds("getStorageClassForObject");
+        std::atomic<std::size_t> builds = 0;
+        const CallHook counter("getStorageClassForObject", [&builds, tester = GetCurrentThreadId()] {
+            if (GetCurrentThreadId() == tester) ++builds;
+        });
         for (int request = 0; request < 3; ++request) itemIds();
-        EXPECT_EQ(builds.count(), 0U);
+        EXPECT_EQ(builds, 0U);
         stop();
     }
 }
