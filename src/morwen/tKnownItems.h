@@ -72,6 +72,8 @@ public:
     bool wasLeftOut(const expkit::ItemId& id) const noexcept;
 
 private:
+    /// Given, or being announced as added. Under the lock.
+    bool isKnown(const expkit::ItemId& id) const noexcept;
     void prune() noexcept;
 
     expkit::ItemFactory& factory_;
@@ -89,6 +91,9 @@ private:
     std::multiset<std::uint64_t> listings_;  ///< When each listing under way began.
     std::uint64_t listingsBegun_ = 0;
     bool listed_ = false;  ///< A listing has been handed over.
+    /// Built before then. The first listing to be handed over may have looked the items up before some of
+    /// them were built, and has those announced.
+    std::set<expkit::ItemId> builtUnlisted_;
 };
 
 }  // namespace nQZMorwen100
