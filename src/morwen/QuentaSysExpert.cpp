@@ -125,6 +125,11 @@ void QuentaSysExpert::importItem(PropertyBagHandle /*bag*/, std::wstring& /*text
     throw expkit::NotImplException();
 }
 
+bool QuentaSysExpert::announceServedItems() {
+    reporter_.catchUp(notifier_.takeMissed());
+    return reporter_.announceServed();
+}
+
 HRESULT QuentaSysExpert::translateException(std::wstring* description) {
     try {
         throw;

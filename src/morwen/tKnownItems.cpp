@@ -61,11 +61,7 @@ void tKnownItems::tListing::deliver(std::vector<ItemId>& ids) {
             if (changed != known_.changedUnknown_.end() && changed->second >= began_) outdated.push_back(id);
         }
         known_.ids_.merge(given);
-        if (!known_.listed_) {
-            news.built = std::exchange(known_.builtUnlisted_, {});
-            std::erase_if(news.built, [&](const ItemId& id) { return known_.isKnown(id); });
-        }
-        known_.listed_ = true;
+        news.built = known_.markListed();
     }
     if ((outdated.empty() && news.empty()) || !known_.reporter_) return;
     // The framework has it now, perhaps as it was before the change, and hears of the change in its turn.
@@ -172,6 +168,22 @@ std::vector<ItemId> tKnownItems::all() const {
 bool tKnownItems::wasLeftOut(const ItemId& id) const noexcept {
     const std::scoped_lock lock(lock_);
     return listed_ && !ids_.contains(id);
+}
+
+std::set<ItemId> tKnownItems::markListed() noexcept {
+    if (std::exchange(listed_, true)) return {};
+    std::set<ItemId> unheard = std::exchange(builtUnlisted_, {});
+    std::erase_if(unheard, [&](const ItemId& id) { return isKnown(id); });
+    return unheard;
+}
+
+void tKnownItems::countAsListed() noexcept {
+    tStorageChanges news;
+    {
+        const std::scoped_lock lock(lock_);
+        news.built = markListed();
+    }
+    if (!news.empty() && reporter_) reporter_->post(std::move(news));
 }
 
 bool tKnownItems::isKnown(const ItemId& id) const noexcept {
