@@ -19,11 +19,6 @@ namespace {
 /// An object that stays unreadable is looked at no more often than this.
 constexpr std::uint64_t kUnreadableLookInterval = 1000;
 
-tObservation observeLocalStorage(const tStorageChanges& changes, const tKnownItems& known) {
-    const tLocalStorageSession session;
-    return observe(openReader(session.get()), changes, known);
-}
-
 }  // namespace
 
 void tChangeReporter::post(tStorageChanges&& batch) noexcept {
@@ -93,9 +88,16 @@ void tChangeReporter::giveBack(tStorageChanges&& changes, bool again) noexcept {
 }
 
 bool tChangeReporter::report(const tStorageChanges& changes, bool again) {
-    tObservation outcome = observeLocalStorage(changes, known_);
-    if (!started_) return false;
-    if (!outcome.postponed.empty()) putOff(std::move(outcome.postponed), again);
+    const bool started = started_;
+    tObservation outcome;
+    {
+        // Let go only once what could not be read has been put off, so that a look that has ended leaves
+        // nothing that the next request could miss.
+        const tLocalStorageSession session;
+        outcome = observe(openReader(session.get()), changes, known_);
+        if (started && !outcome.postponed.empty()) putOff(std::move(outcome.postponed), again);
+    }
+    if (!started) return false;
 
     cache_.itemsRemoved(outcome.evicted);
     cache_.itemsAdded(outcome.added);

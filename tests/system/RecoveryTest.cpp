@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -825,10 +826,11 @@ public:
         changed_.wait(lock, [this] { return ended_ == begun_; });
     }
 
-    /// Returns once that many have ended.
-    void awaitCount(std::size_t looks) {
+    /// Answers whether that many end within a time that no working module needs.
+    [[nodiscard]] bool awaitCount(std::size_t looks) {
+        constexpr std::chrono::seconds kPatience{30};
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return ended_ >= looks; });
+        return changed_.wait_for(lock, kPatience, [&] { return ended_ >= looks; });
     }
 
 private:
@@ -859,16 +861,18 @@ TEST_F(Recovery, AnObjectThatStaysUnreadableIsLookedAtAboutOncePerSecond) {
         const CallFault unreadable({.call = "getStorageClassForObject", .always = true});
         rig::unplug("UsbDev");
         rig::waitForEvents();
-        looks.awaitCount(1);
+        ASSERT_TRUE(looks.awaitCount(1));
         // The next request looks again at once, for the fault may have passed. Then it waits a while.
-        for (int request = 0; request < kRequests; ++request) {
+        expert().properties(other);
+        ASSERT_TRUE(looks.awaitCount(2));
+        for (int request = 1; request < kRequests; ++request) {
             expert().properties(other);
             looks.awaitLull();
         }
         EXPECT_EQ(looks.count(), 2U);
         standin::win32::moveClockOn(kMoreThanASecond);
         expert().properties(other);
-        looks.awaitCount(3);
+        ASSERT_TRUE(looks.awaitCount(3));
     }
     standin::win32::moveClockOn(kMoreThanASecond);
     expert().properties(other);
