@@ -82,8 +82,9 @@ void QuentaSysExpert::getAllItemProperties(std::vector<expkit::BagPtr>& bags) {
     std::vector<expkit::BagPtr> found;
     std::vector<ItemId> names;
     target().getAllItemProperties(found, &names);
-    listing.deliver(names);
+    // Made ready first, for the items count as handed over once they are delivered.
     bags.reserve(bags.size() + found.size());
+    listing.deliver(names);
     for (std::size_t at = 0; at < found.size(); ++at) {
         if (!names[at].empty()) bags.push_back(std::move(found[at]));
     }

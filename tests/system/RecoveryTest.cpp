@@ -775,6 +775,30 @@ TEST_F(Recovery, AnItemBuiltByAnotherRequestWhileTheFirstListingReadsIsHeardOf) 
     EXPECT_EQ(itemIds(), servedIds());
 }
 
+TEST_F(Recovery, AFirstListingOfPropertiesThatRunsOutOfMemoryHandsNothingOver) {
+    // Every allocation of the listing fails in turn, until it has none left to fail.
+    for (std::size_t nth = 1;; ++nth) {
+        SCOPED_TRACE(nth);
+        sink().take();
+        startRig(labWith({"Dev2"}));
+        const ItemId item = servedIds().front();
+        bool listed = false;
+        {
+            const AllocationFault fault(nth);
+            listed = expert().allProperties().succeeded();
+            if (!fault.fired()) break;
+        }
+        if (listed) {
+            stop();
+            continue;
+        }
+        // The framework has nothing, and hears nothing of what it never had.
+        rig::remove("Dev2");
+        EXPECT_EQ(count(settle(), Change::kRemoved, item), 0);
+        stop();
+    }
+}
+
 TEST_F(Recovery, AnObjectThatCameAndWentBetweenTwoRequestsIsNotBuiltAgain) {
     startRig(labWith({"Dev2"}));
     itemIds();
