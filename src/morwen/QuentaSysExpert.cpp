@@ -82,8 +82,9 @@ void QuentaSysExpert::getAllItemProperties(std::vector<expkit::BagPtr>& bags) {
     std::vector<expkit::BagPtr> found;
     std::vector<ItemId> names;
     target().getAllItemProperties(found, &names);
-    listing.deliver(names);
+    // Made ready first, for the items count as handed over once they are delivered.
     bags.reserve(bags.size() + found.size());
+    listing.deliver(names);
     for (std::size_t at = 0; at < found.size(); ++at) {
         if (!names[at].empty()) bags.push_back(std::move(found[at]));
     }
@@ -123,6 +124,11 @@ void QuentaSysExpert::deleteItem(const ItemId& name, std::int32_t mode, bool& fl
 void QuentaSysExpert::importItem(PropertyBagHandle /*bag*/, std::wstring& /*text*/,
                                  std::vector<ItemId>& /*names*/, std::uint32_t& /*result*/) {
     throw expkit::NotImplException();
+}
+
+bool QuentaSysExpert::announceServedItems() {
+    reporter_.catchUp(notifier_.takeMissed());
+    return reporter_.announceServed();
 }
 
 HRESULT QuentaSysExpert::translateException(std::wstring* description) {

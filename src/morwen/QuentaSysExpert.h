@@ -38,6 +38,7 @@ public:
     void importItem(PropertyBagHandle bag, std::wstring& text, std::vector<ItemId>& names,
                     std::uint32_t& result) override;
     HRESULT translateException(std::wstring* description) override;
+    bool announceServedItems() override;
 
 private:
     expkit::ItemCacheExpert& target() noexcept override;

@@ -41,6 +41,20 @@ void tChangeReporter::start() noexcept {
     catchUp();
 }
 
+bool tChangeReporter::announceServed() noexcept {
+    try {
+        const std::scoped_lock lock(observing_);
+        cache_.update();
+        tObservation served;
+        cache_.getItemIds(served.added);
+        const bool heard = announce(served);
+        known_.countAsListed();
+        return heard;
+    } catch (...) {
+        return false;
+    }
+}
+
 void tChangeReporter::enqueue() noexcept {
     expkit::TaskHandle task = expkit::makeTask(tObservationTask{this});
     if (task.empty() || !queue_.enqueue(std::move(task))) owed_ = true;

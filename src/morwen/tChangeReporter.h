@@ -37,6 +37,11 @@ public:
     /// again now; an expert that failed drops it, and the one that replaces it announces what it serves.
     void start() noexcept;
 
+    /// For a framework that asked for items while none were served: tells it of each item in the cache that
+    /// it does not know, between two observations, so that none judges an item by what it is about to hear.
+    /// Answers whether it has heard of them all.
+    [[nodiscard]] bool announceServed() noexcept;
+
 private:
     struct tObservationTask {
         void run() const { reporter->reportPending(); }
@@ -68,7 +73,7 @@ private:
     tKnownItems& known_;
     expkit::NotificationHandler& handler_;
 
-    /// Held for a whole observation. Only workers take it, before any other.
+    /// Held for a whole observation, or announcement of what is served. Taken before any other.
     nQZVOSK000::tFastMutex observing_;
     std::atomic<bool> observingNow_ = false;
     std::atomic<bool> started_ = false;

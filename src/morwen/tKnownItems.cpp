@@ -18,9 +18,13 @@ expkit::BuiltItems tKnownItems::createItems(const std::vector<ItemId>& ids) {
     for (const expkit::SharedPtr<expkit::Item>& item : items.items) unheard.built.insert(item->getName());
 
     std::unique_lock lock(lock_);
-    // Before the first listing has been handed over, that listing brings them in.
-    if (!listed_) return items;
-    std::erase_if(unheard.built, [&](const ItemId& id) { return ids_.contains(id) || adding_.contains(id); });
+    // Before the first listing has been handed over, that listing brings them in, unless it had looked the
+    // items up before they were built.
+    if (!listed_) {
+        builtUnlisted_.merge(unheard.built);
+        return items;
+    }
+    std::erase_if(unheard.built, [&](const ItemId& id) { return isKnown(id); });
     lock.unlock();
     if (!unheard.empty() && reporter_) reporter_->post(std::move(unheard));
     return items;
@@ -43,6 +47,7 @@ void tKnownItems::tListing::deliver(std::vector<ItemId>& ids) {
     std::set<ItemId> given(ids.begin(), ids.end());
     std::vector<ItemId> outdated;
     outdated.reserve(ids.size());
+    tStorageChanges news;
     {
         const std::scoped_lock lock(known_.lock_);
         for (ItemId& id : ids) {
@@ -56,11 +61,10 @@ void tKnownItems::tListing::deliver(std::vector<ItemId>& ids) {
             if (changed != known_.changedUnknown_.end() && changed->second >= began_) outdated.push_back(id);
         }
         known_.ids_.merge(given);
-        known_.listed_ = true;
+        news.built = known_.markListed();
     }
-    if (outdated.empty() || !known_.reporter_) return;
+    if ((outdated.empty() && news.empty()) || !known_.reporter_) return;
     // The framework has it now, perhaps as it was before the change, and hears of the change in its turn.
-    tStorageChanges news;
     try {
         news.modified.insert(outdated.begin(), outdated.end());
     } catch (const std::bad_alloc&) {
@@ -164,6 +168,26 @@ std::vector<ItemId> tKnownItems::all() const {
 bool tKnownItems::wasLeftOut(const ItemId& id) const noexcept {
     const std::scoped_lock lock(lock_);
     return listed_ && !ids_.contains(id);
+}
+
+std::set<ItemId> tKnownItems::markListed() noexcept {
+    if (std::exchange(listed_, true)) return {};
+    std::set<ItemId> unheard = std::exchange(builtUnlisted_, {});
+    std::erase_if(unheard, [&](const ItemId& id) { return isKnown(id); });
+    return unheard;
+}
+
+void tKnownItems::countAsListed() noexcept {
+    tStorageChanges news;
+    {
+        const std::scoped_lock lock(lock_);
+        news.built = markListed();
+    }
+    if (!news.empty() && reporter_) reporter_->post(std::move(news));
+}
+
+bool tKnownItems::isKnown(const ItemId& id) const noexcept {
+    return ids_.contains(id) || adding_.contains(id);
 }
 
 void tKnownItems::prune() noexcept {

@@ -68,10 +68,18 @@ public:
     bool contains(const expkit::ItemId& id) const noexcept;
     std::vector<expkit::ItemId> all() const;
 
+    /// The framework has been offered every item built so far. Those that it does not know are announced.
+    void countAsListed() noexcept;
+
     /// Whether the items have been listed without this one, so that only an announcement can bring it in.
     bool wasLeftOut(const expkit::ItemId& id) const noexcept;
 
 private:
+    /// Given, or being announced as added. Under the lock.
+    bool isKnown(const expkit::ItemId& id) const noexcept;
+    /// Sets the mark that a listing has been handed over, and answers what was built before it that the
+    /// framework does not know. Under the lock.
+    std::set<expkit::ItemId> markListed() noexcept;
     void prune() noexcept;
 
     expkit::ItemFactory& factory_;
@@ -89,6 +97,9 @@ private:
     std::multiset<std::uint64_t> listings_;  ///< When each listing under way began.
     std::uint64_t listingsBegun_ = 0;
     bool listed_ = false;  ///< A listing has been handed over.
+    /// Built before then. The first listing to be handed over may have looked the items up before some of
+    /// them were built, and has those announced.
+    std::set<expkit::ItemId> builtUnlisted_;
 };
 
 }  // namespace nQZMorwen100

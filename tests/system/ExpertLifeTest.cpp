@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <condition_variable>
 #include <cstdint>
 #include <future>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -398,6 +400,53 @@ TEST_F(ExpertLife, AStartThatFailsTellsNothingOfWhatItsSubscriptionsSaw) {
     EXPECT_EQ(itemIds(), servedIds());
     stop();
     EXPECT_THAT(sink().take(), ElementsAre(Notification{Change::kAdded, servedIds()}));
+}
+
+// An object that comes while the expert that replaces a failed one looks up its items, to announce them, is
+// heard of once, by that announcement or on its own.
+TEST_F(ExpertLife, ALateExpertsAnnouncementLeavesOutWhatTheFrameworkHasJustHeardOf) {
+    rig::loadLab();
+    const CallFault third({.call = "Subscribe", .nth = 3});
+    start();
+    EXPECT_THAT(expert().itemIds(), Answers(S_FALSE));
+
+    // The observation of the new object either gets under way, and is heard, or waits for the announcement.
+    enum class Observation { kUnseen, kUnderWay, kWaiting };
+    std::mutex mutex;
+    std::condition_variable seen;
+    Observation observation = Observation::kUnseen;
+    std::atomic<DWORD> announcer = 0;
+    const auto see = [&](Observation what) {
+        const DWORD thread = GetCurrentThreadId();
+        if (announcer == 0 || thread == announcer) return;
+        const std::scoped_lock lock(mutex);
+        if (observation == Observation::kUnseen) observation = what;
+        seen.notify_all();
+    };
+    const CallHook underWay("getSession", [&] { see(Observation::kUnderWay); });
+    const CallHook waiting("EnterCriticalSection", [&] { see(Observation::kWaiting); });
+    const CallHook announcing("openReader", [&, tester = GetCurrentThreadId()] {
+        DWORD none = 0;
+        if (GetCurrentThreadId() == tester || !announcer.compare_exchange_strong(none, GetCurrentThreadId()))
+            return;
+        rig::add("Fresh", kAbsentDevice);
+        std::unique_lock lock(mutex);
+        seen.wait(lock, [&] { return observation != Observation::kUnseen; });
+        if (observation == Observation::kUnderWay) {
+            lock.unlock();
+            EXPECT_TRUE(sink().waitFor(Change::kAdded, id("Fresh")));
+        }
+    });
+    ASSERT_TRUE(sink().waitFor(Change::kAdded, id("Dev1")));
+    EXPECT_EQ(itemIds(), servedIds());
+    stop();
+    const Notifications heard = sink().take();
+    EXPECT_EQ(std::ranges::count_if(heard,
+                                    [&](const Notification& told) {
+                                        return told.change == Change::kAdded &&
+                                               std::ranges::count(told.items, id("Fresh")) != 0;
+                                    }),
+              1);
 }
 
 // Each served object is of one subscribed kind of hardware, so removing them all tries every subscription.

@@ -42,6 +42,7 @@ constexpr std::uint32_t kObjectGuid = 0x1022000, kItemId = 0x101D000, kProductNa
 constexpr std::uint32_t kPoweredSensorCount = 0x203D000, kCable = 0x1043000, kCableDevices = 9543;
 constexpr std::uint32_t kVendorNumber = 0x1003000, kProductNumber = 0x1005000, kSlot = 0x100B000;
 constexpr std::uint32_t kRoutingLibrary = 0x16002000;
+constexpr std::size_t kReaderOfTheListingsRead = 14;
 
 /// The lab's products with only these of its objects, and `patch` merged in.
 std::string labWith(const std::vector<std::string>& objects, std::string_view patch = "{}") {
@@ -748,6 +749,52 @@ TEST_F(Recovery, WhatAListingHasReturnedIsNeitherAddedAgainNorLeftWhenItGoes) {
         const Notifications heard = settle();
         EXPECT_EQ(count(heard, Change::kAdded, item), 0);
         EXPECT_EQ(count(heard, Change::kRemoved, item), firstFails ? 1 : 0);
+        stop();
+    }
+}
+
+TEST_F(Recovery, AnItemBuiltByAnotherRequestWhileTheFirstListingReadsIsHeardOf) {
+    startRig(labWith({"Dev2", "UsbDev"}));
+    const ItemId unbuilt = servedIds().front(), other = servedIds().back();
+    // The listing opens eleven readers to build its items, the first of which it cannot build; the twelfth
+    // reads the other for its bag.
+    constexpr std::size_t kFirstReaderOfTheBags = 12;
+    std::vector<Bag> bags;
+    {
+        // Meanwhile, a request builds the first.
+        const CallFault fault({.call = "getClassIDForObject"});
+        const CallHook reading = onTester("openReader", kFirstReaderOfTheBags, [&] {
+            EXPECT_TRUE(fault.fired());
+            std::async(std::launch::async, [&] { expert().properties(unbuilt).orThrow(); }).get();
+        });
+        bags = expert().allProperties().orThrow();
+    }
+    ASSERT_EQ(bags.size(), 1U);
+    EXPECT_EQ(bags.front().get<std::wstring>(kItemId), other);
+    EXPECT_EQ(count(settle(), Change::kAdded, unbuilt), 1);
+    EXPECT_EQ(itemIds(), servedIds());
+}
+
+TEST_F(Recovery, AFirstListingOfPropertiesThatRunsOutOfMemoryHandsNothingOver) {
+    // Every allocation of the listing fails in turn, until it has none left to fail.
+    for (std::size_t nth = 1;; ++nth) {
+        SCOPED_TRACE(nth);
+        sink().take();
+        startRig(labWith({"Dev2"}));
+        const ItemId item = servedIds().front();
+        bool listed = false;
+        {
+            const AllocationFault fault(nth);
+            listed = expert().allProperties().succeeded();
+            if (!fault.fired()) break;
+        }
+        if (listed) {
+            stop();
+            continue;
+        }
+        // The framework has nothing, and hears nothing of what it never had.
+        rig::remove("Dev2");
+        EXPECT_EQ(count(settle(), Change::kRemoved, item), 0);
         stop();
     }
 }

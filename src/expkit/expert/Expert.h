@@ -72,6 +72,14 @@ public:
     /// which may be null. An exception that the expert does not know is rethrown.
     virtual HRESULT translateException(std::wstring* /*description*/) { throw; }
 
+    /// For a framework that asked for items while none were served: tells it of those that it has not heard
+    /// of. Answers whether it has heard of them all, or is to be asked again.
+    virtual bool announceServedItems() {
+        std::vector<ItemId> names;
+        getItemNames(names);
+        return names.empty() || frameworkHandler_.tryNotifyItems(NotificationKind::kAdded, names);
+    }
+
 protected:
     NotificationHandler& frameworkHandler() const noexcept { return frameworkHandler_; }
 

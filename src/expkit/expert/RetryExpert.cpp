@@ -60,9 +60,7 @@ Expert& RetryExpertBase::target() noexcept {
 /// Holds no lock, because the framework may call back from its notification.
 bool RetryExpertBase::announceItems() noexcept {
     try {
-        std::vector<ItemId> names;
-        if (namesRequested_) real_->getItemNames(names);
-        return names.empty() || frameworkHandler().tryNotifyItems(NotificationKind::kAdded, names);
+        return !namesRequested_ || real_->announceServedItems();
     } catch (...) {
         return false;
     }
