@@ -13,14 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "standin/qzzelku/TestWork.h"
 #include "tests/system/SystemTest.h"
 
 namespace host {
 namespace {
 
 using namespace std::chrono;
-using standin::CallFault, standin::CallHook, standin::TestWork;
+using standin::CallFault, standin::CallHook;
 using testing::Contains, testing::Not;
 namespace rig = standin::rig;
 
@@ -29,12 +28,6 @@ constexpr std::uint32_t kParentName = 0x100A000, kSlot = 0x100B000, kDueDate = 0
 
 class Announcement : public SystemTest {
 protected:
-    /// Waits as work of the test, so that a fault armed for the module spares the wait.
-    bool hears(Change change, const ItemId& item) {
-        const TestWork ownWork;
-        return sink().waitFor(change, item);
-    }
-
     /// Returns once every change so far has been reported, and answers what was. One observation may take up
     /// several batches, and it announces additions before changes, so a marker is added and then changed.
     Notifications settle() {
@@ -127,14 +120,6 @@ TEST_F(Announcement, APendingReadIsAnsweredByExactlyOneChange) {
                 Answers(QVSYS_E_REFRESH_PENDING));
     ASSERT_TRUE(hears(Change::kChanged, device));
     EXPECT_EQ(count(settle(), Change::kChanged, device), 1);
-}
-
-/// Runs `action` on the nth call of this name that the test's own thread makes.
-CallHook onTester(const char* call, std::size_t nth, std::function<void()> action) {
-    const auto calls = std::make_shared<std::atomic<std::size_t>>(0);
-    return CallHook(call, [action = std::move(action), calls, nth, tester = GetCurrentThreadId()] {
-        if (GetCurrentThreadId() == tester && ++*calls == nth) action();
-    });
 }
 
 TEST_F(Announcement, AnItemHeardOfWhoseBuildFailedOnceStaysKnown) {

@@ -31,12 +31,6 @@ namespace rig = standin::rig;
 constexpr std::uint32_t kName = 0x101F000, kProductName = 0x1006000, kStatusText = 0x200C000;
 constexpr const char* kAbsentDevice = R"({"product": "Wren-21", "present": false})";
 
-std::vector<ItemId> servedIds() {
-    std::vector<ItemId> ids;
-    for (const rig::Identity& object : rig::servedObjects()) ids.push_back(object.id);
-    return ids;
-}
-
 class ExpertLife : public SystemTest {
 protected:
     std::vector<ItemId> itemIds() { return expert().itemIds().orThrow(); }

@@ -6,60 +6,24 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
-#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "standin/qzzelku/TestWork.h"
 #include "tests/system/SystemTest.h"
 
 namespace host {
 namespace {
 
-using standin::CallFault, standin::CallHook, standin::TestWork;
+using standin::CallFault, standin::CallHook;
 namespace rig = standin::rig;
 
 constexpr std::uint32_t kName = 0x101F000, kItemId = 0x101D000;
 
-/// The lab's products with only these of its objects.
-std::string labWith(const std::vector<std::string>& objects) {
-    nlohmann::json lab = nlohmann::json::parse(std::ifstream(rig::labPath()));
-    nlohmann::json kept = nlohmann::json::object();
-    for (const std::string& object : objects) kept[object] = lab.at("objects").at(object);
-    lab["objects"] = kept;
-    return lab.dump();
-}
-
-/// The rig's name of each object that it serves.
-std::map<ItemId, std::string> servedNames() {
-    std::map<ItemId, std::string> names;
-    for (const rig::Identity& object : rig::servedObjects()) names[object.id] = object.name;
-    return names;
-}
-
-/// Runs `action` on the nth call of this name that the test's own thread makes.
-/// `calls`, when given, counts them.
-CallHook onTester(
-    const char* call, std::size_t nth, std::function<void()> action,
-    std::shared_ptr<std::atomic<std::size_t>> calls = std::make_shared<std::atomic<std::size_t>>(0)) {
-    return CallHook(call, [action = std::move(action), calls, nth, tester = GetCurrentThreadId()] {
-        if (GetCurrentThreadId() == tester && ++*calls == nth && action) action();
-    });
-}
-
 class KnownItems : public SystemTest {
 protected:
-    bool hears(Change change, const ItemId& item) {
-        const TestWork ownWork;
-        return sink().waitFor(change, item);
-    }
-
     /// Returns once every change so far has been reported, and answers what was, in the order heard.
     Notifications settle() {
         rig::add("Marker", R"({"product": "Wren-21", "present": false})");

@@ -9,7 +9,6 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <future>
 #include <iterator>
@@ -18,11 +17,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "standin/qzqtafu/ChangeFeed.h"
 #include "standin/qzzelku/AllocationFaults.h"
@@ -42,23 +38,6 @@ constexpr std::uint32_t kObjectGuid = 0x1022000, kItemId = 0x101D000, kProductNa
 constexpr std::uint32_t kPoweredSensorCount = 0x203D000, kCable = 0x1043000, kCableDevices = 9543;
 constexpr std::uint32_t kVendorNumber = 0x1003000, kProductNumber = 0x1005000, kSlot = 0x100B000;
 constexpr std::uint32_t kRoutingLibrary = 0x16002000;
-constexpr std::size_t kReaderOfTheListingsRead = 14;
-
-/// The lab's products with only these of its objects, and `patch` merged in.
-std::string labWith(const std::vector<std::string>& objects, std::string_view patch = "{}") {
-    nlohmann::json lab = nlohmann::json::parse(std::ifstream(rig::labPath()));
-    nlohmann::json kept = nlohmann::json::object();
-    for (const std::string& object : objects) kept[object] = lab.at("objects").at(object);
-    lab["objects"] = kept;
-    lab.merge_patch(nlohmann::json::parse(patch));
-    return lab.dump();
-}
-
-std::vector<ItemId> servedIds() {
-    std::vector<ItemId> ids;
-    for (const rig::Identity& object : rig::servedObjects()) ids.push_back(object.id);
-    return ids;
-}
 
 /// An allocation fault that one thread arms and another disarms.
 class LaterFault {
@@ -128,12 +107,6 @@ private:
 
 class Recovery : public SystemTest {
 protected:
-    /// Waits as work of the test, so that a fault armed for the module spares the wait.
-    bool hears(Change change, const ItemId& item) {
-        const TestWork ownWork;
-        return sink().waitFor(change, item);
-    }
-
     /// Sends the notifications through a relay from now on.
     void relayThrough(std::function<void(Change)> afterwards, std::function<void(Change)> before = {}) {
         const auto relay = standin::com::make<Relay>(sink(), std::move(afterwards), std::move(before));
@@ -165,14 +138,6 @@ protected:
         });
     }
 };
-
-/// Runs `action` on the nth call of this name that the test's own thread makes.
-CallHook onTester(const char* call, std::size_t nth, std::function<void()> action) {
-    const auto calls = std::make_shared<std::atomic<std::size_t>>(0);
-    return CallHook(call, [action = std::move(action), calls, nth, tester = GetCurrentThreadId()] {
-        if (GetCurrentThreadId() == tester && ++*calls == nth) action();
-    });
-}
 
 /// Holds every observation at its start until `release`, or until it goes.
 class HeldWorkers {
@@ -615,13 +580,6 @@ TEST_F(Recovery, AChangeThatAnItemCouldNotAnnounceIsAnnouncedAtTheNextRequest) {
 
     itemIds();
     EXPECT_TRUE(hears(Change::kChanged, chassis));
-}
-
-/// The rig's name of each object that it serves.
-std::map<ItemId, std::string> servedNames() {
-    std::map<ItemId, std::string> names;
-    for (const rig::Identity& object : rig::servedObjects()) names[object.id] = object.name;
-    return names;
 }
 
 TEST_F(Recovery, AnEventWhileTheFirstListingBuildsIsJudgedByWhatTheListingReturns) {

@@ -1,10 +1,45 @@
 #include "tests/system/SystemTest.h"
 
+#include <fstream>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
 #include "standin/qzxrju/StringPacks.h"
 #include "standin/qzzelku/PluggedDevice.h"
+#include "standin/qzzelku/TestWork.h"
 #include "tools/host/Text.h"
 
 namespace host {
+
+std::string labWith(const std::vector<std::string>& objects, std::string_view patch) {
+    nlohmann::json lab = nlohmann::json::parse(std::ifstream(standin::rig::labPath()));
+    nlohmann::json kept = nlohmann::json::object();
+    for (const std::string& object : objects) kept[object] = lab.at("objects").at(object);
+    lab["objects"] = kept;
+    lab.merge_patch(nlohmann::json::parse(patch));
+    return lab.dump();
+}
+
+std::vector<ItemId> servedIds() {
+    std::vector<ItemId> ids;
+    for (const standin::rig::Identity& object : standin::rig::servedObjects()) ids.push_back(object.id);
+    return ids;
+}
+
+std::map<ItemId, std::string> servedNames() {
+    std::map<ItemId, std::string> names;
+    for (const standin::rig::Identity& object : standin::rig::servedObjects()) names[object.id] = object.name;
+    return names;
+}
+
+standin::CallHook onTester(const char* call, std::size_t nth, std::function<void()> action,
+                           std::shared_ptr<std::atomic<std::size_t>> calls) {
+    return standin::CallHook(
+        call, [action = std::move(action), calls = std::move(calls), nth, tester = GetCurrentThreadId()] {
+            if (GetCurrentThreadId() == tester && ++*calls == nth && action) action();
+        });
+}
 
 void PrintTo(const Reply& reply, std::ostream* out) {
     *out << standin::com::toHex(static_cast<ULONG>(reply.code)) << ' ' << describe(reply.text);
@@ -29,6 +64,11 @@ void SystemTest::start() {
     const Expert& started = expert_.emplace();
     standin::com::check(started.setSink(sink_.get()).code, "SetNotificationHandler");
     standin::com::check(started.initialize().code, "Initialize");
+}
+
+bool SystemTest::hears(Change change, const ItemId& item) {
+    const standin::TestWork ownWork;
+    return sink().waitFor(change, item);
 }
 
 void SystemTest::stop() {

@@ -3,9 +3,16 @@
 
 #include <windows.h>
 
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -32,6 +39,21 @@ MATCHER_P(Answers, code, "answers " + standin::com::toHex(static_cast<ULONG>(cod
     return arg.code == static_cast<HRESULT>(code);
 }
 
+/// The lab's products with only these of its objects, and `patch` merged in.
+std::string labWith(const std::vector<std::string>& objects, std::string_view patch = "{}");
+
+/// The identifiers of the objects that the rig serves.
+std::vector<ItemId> servedIds();
+
+/// The rig's name of each object that it serves.
+std::map<ItemId, std::string> servedNames();
+
+/// Runs `action` on the nth call of this name that the calling thread makes. `calls`, when given, counts
+/// them.
+standin::CallHook onTester(
+    const char* call, std::size_t nth, std::function<void()> action,
+    std::shared_ptr<std::atomic<std::size_t>> calls = std::make_shared<std::atomic<std::size_t>>(0));
+
 /// A test begins with one of the `start` functions. When it ends, the module is shut down and unloaded, and
 /// has to have given back everything that it took from the driver.
 class SystemTest : public testing::Test {
@@ -54,6 +76,9 @@ protected:
 
     /// Every property of the rig's object, the dynamic ones freshly read.
     Bag read(std::string_view name) { return expert().read(id(name)); }
+
+    /// Waits as work of the test, so that a fault armed for the module spares the wait.
+    bool hears(Change change, const ItemId& item);
 
     void TearDown() override { stop(); }
 
