@@ -396,6 +396,8 @@ TEST_F(ExpertLife, AStartThatFailsTellsNothingOfWhatItsSubscriptionsSaw) {
     EXPECT_THAT(sink().take(), ElementsAre(Notification{Change::kAdded, servedIds()}));
 }
 
+// Only our own Win32 layer lets a test see a thread meet a lock that another holds.
+#ifndef _WIN32
 // An object that comes while the expert that replaces a failed one looks up its items, to announce them, is
 // heard of once, by that announcement or on its own.
 TEST_F(ExpertLife, ALateExpertsAnnouncementLeavesOutWhatTheFrameworkHasJustHeardOf) {
@@ -442,6 +444,7 @@ TEST_F(ExpertLife, ALateExpertsAnnouncementLeavesOutWhatTheFrameworkHasJustHeard
                                     }),
               1);
 }
+#endif
 
 // Each served object is of one subscribed kind of hardware, so removing them all tries every subscription.
 TEST_F(ExpertLife, AStartThatMissesOneSubscriptionIsMadeAgainAndThenHearsOfAllTheHardware) {
