@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <future>
@@ -443,6 +444,34 @@ TEST_F(ExpertLife, ALateExpertsAnnouncementLeavesOutWhatTheFrameworkHasJustHeard
                                                std::ranges::count(told.items, id("Fresh")) != 0;
                                     }),
               1);
+}
+
+// An object that goes while the framework hears of the late expert's items is heard of as removed: its
+// observation waits for that announcement, and so judges it by what the framework has been given.
+TEST_F(ExpertLife, AnObjectThatGoesWhileALateExpertAnnouncesItsItemsIsHeardOfAsRemoved) {
+    constexpr std::chrono::seconds kPatience{30};
+    rig::loadLab();
+    const ItemId gone = id("Dev1");
+    const CallFault third({.call = "Subscribe", .nth = 3});
+    start();
+    EXPECT_THAT(expert().itemIds(), Answers(S_FALSE));
+
+    std::atomic<DWORD> announcer = 0;
+    std::atomic<bool> metOnce = false;
+    std::promise<void> met;
+    const CallHook waiting("EnterCriticalSection", [&] {
+        if (announcer != 0 && GetCurrentThreadId() != announcer && !metOnce.exchange(true)) met.set_value();
+    });
+    sink().setAction([&](const Notification& told) {
+        DWORD none = 0;
+        if (told.change != Change::kAdded || !announcer.compare_exchange_strong(none, GetCurrentThreadId()))
+            return;
+        rig::remove("Dev1");
+        met.get_future().wait_for(kPatience);
+    });
+    EXPECT_TRUE(sink().waitFor(Change::kRemoved, gone));
+    sink().setAction({});
+    EXPECT_EQ(itemIds(), servedIds());
 }
 #endif
 
