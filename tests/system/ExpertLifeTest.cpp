@@ -397,6 +397,25 @@ TEST_F(ExpertLife, AStartThatFailsTellsNothingOfWhatItsSubscriptionsSaw) {
     EXPECT_THAT(sink().take(), ElementsAre(Notification{Change::kAdded, servedIds()}));
 }
 
+// The framework that found no items hears of them from the late expert alone, and so of one that could not
+// be built for that announcement once a request has built it.
+TEST_F(ExpertLife, AnItemThatALateExpertCouldNotAnnounceIsHeardOfOnceARequestHasBuiltIt) {
+    rig::loadLab();
+    const CallFault third({.call = "Subscribe", .nth = 3});
+    start();
+    EXPECT_THAT(expert().itemIds(), Answers(S_FALSE));
+    const CallFault unbuildable({.call = "getClassIDForObject"});
+    ASSERT_TRUE(sink().waitUntil([](const Notifications& heard) { return !heard.empty(); }));
+    ASSERT_TRUE(unbuildable.fired());
+    const std::vector<ItemId> announced = sink().take().front().items;
+    std::vector<ItemId> unheard = servedIds();
+    std::erase_if(unheard, [&](const ItemId& item) { return std::ranges::count(announced, item) != 0; });
+    ASSERT_EQ(unheard.size(), 1U);
+
+    expert().properties(announced.front());
+    EXPECT_TRUE(sink().waitFor(Change::kAdded, unheard.front()));
+}
+
 // Only our own Win32 layer lets a test see a thread meet a lock that another holds.
 #ifndef _WIN32
 // An object that comes while the expert that replaces a failed one looks up its items, to announce them, is
