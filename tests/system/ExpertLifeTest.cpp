@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <future>
@@ -396,6 +397,25 @@ TEST_F(ExpertLife, AStartThatFailsTellsNothingOfWhatItsSubscriptionsSaw) {
     EXPECT_THAT(sink().take(), ElementsAre(Notification{Change::kAdded, servedIds()}));
 }
 
+// The framework that found no items hears of them from the late expert alone, and so of one that could not
+// be built for that announcement once a request has built it.
+TEST_F(ExpertLife, AnItemThatALateExpertCouldNotAnnounceIsHeardOfOnceARequestHasBuiltIt) {
+    rig::loadLab();
+    const CallFault third({.call = "Subscribe", .nth = 3});
+    start();
+    EXPECT_THAT(expert().itemIds(), Answers(S_FALSE));
+    const CallFault unbuildable({.call = "getClassIDForObject"});
+    ASSERT_TRUE(sink().waitUntil([](const Notifications& heard) { return !heard.empty(); }));
+    ASSERT_TRUE(unbuildable.fired());
+    const std::vector<ItemId> announced = sink().take().front().items;
+    std::vector<ItemId> unheard = servedIds();
+    std::erase_if(unheard, [&](const ItemId& item) { return std::ranges::count(announced, item) != 0; });
+    ASSERT_EQ(unheard.size(), 1U);
+
+    expert().properties(announced.front());
+    EXPECT_TRUE(sink().waitFor(Change::kAdded, unheard.front()));
+}
+
 // Only our own Win32 layer lets a test see a thread meet a lock that another holds.
 #ifndef _WIN32
 // An object that comes while the expert that replaces a failed one looks up its items, to announce them, is
@@ -443,6 +463,34 @@ TEST_F(ExpertLife, ALateExpertsAnnouncementLeavesOutWhatTheFrameworkHasJustHeard
                                                std::ranges::count(told.items, id("Fresh")) != 0;
                                     }),
               1);
+}
+
+// An object that goes while the framework hears of the late expert's items is heard of as removed: its
+// observation waits for that announcement, and so judges it by what the framework has been given.
+TEST_F(ExpertLife, AnObjectThatGoesWhileALateExpertAnnouncesItsItemsIsHeardOfAsRemoved) {
+    constexpr std::chrono::seconds kPatience{30};
+    rig::loadLab();
+    const ItemId gone = id("Dev1");
+    const CallFault third({.call = "Subscribe", .nth = 3});
+    start();
+    EXPECT_THAT(expert().itemIds(), Answers(S_FALSE));
+
+    std::atomic<DWORD> announcer = 0;
+    std::atomic<bool> metOnce = false;
+    std::promise<void> met;
+    const CallHook waiting("EnterCriticalSection", [&] {
+        if (announcer != 0 && GetCurrentThreadId() != announcer && !metOnce.exchange(true)) met.set_value();
+    });
+    sink().setAction([&](const Notification& told) {
+        DWORD none = 0;
+        if (told.change != Change::kAdded || !announcer.compare_exchange_strong(none, GetCurrentThreadId()))
+            return;
+        rig::remove("Dev1");
+        met.get_future().wait_for(kPatience);
+    });
+    EXPECT_TRUE(sink().waitFor(Change::kRemoved, gone));
+    sink().setAction({});
+    EXPECT_EQ(itemIds(), servedIds());
 }
 #endif
 

@@ -733,26 +733,33 @@ TEST_F(Recovery, AnItemBuiltByAnotherRequestWhileTheFirstListingReadsIsHeardOf) 
     EXPECT_EQ(itemIds(), servedIds());
 }
 
-TEST_F(Recovery, AFirstListingOfPropertiesThatRunsOutOfMemoryHandsNothingOver) {
-    // Every allocation of the listing fails in turn, until it has none left to fail.
-    for (std::size_t nth = 1;; ++nth) {
-        SCOPED_TRACE(nth);
-        sink().take();
-        startRig(labWith({"Dev2"}));
-        const ItemId item = servedIds().front();
-        bool listed = false;
-        {
-            const AllocationFault fault(nth);
-            listed = expert().allProperties().succeeded();
-            if (!fault.fired()) break;
-        }
-        if (listed) {
+TEST_F(Recovery, AFirstListingThatRunsOutOfMemoryHandsNothingOver) {
+    const std::pair<const char*, std::function<bool(Expert&)>> listings[] = {
+        {"properties", [](Expert& expert) { return expert.allProperties().succeeded(); }},
+        {"names", [](Expert& expert) { return expert.itemIds().succeeded(); }},
+    };
+    for (const auto& [listing, list] : listings) {
+        // Every allocation of the listing fails in turn, until it has none left to fail.
+        for (std::size_t nth = 1;; ++nth) {
+            SCOPED_TRACE(testing::Message() << listing << ", allocation " << nth);
+            sink().take();
+            startRig(labWith({"Dev2"}));
+            const ItemId item = servedIds().front();
+            bool listed = false;
+            {
+                const AllocationFault fault(nth);
+                listed = list(expert());
+                if (!fault.fired()) break;
+            }
+            if (listed) {
+                stop();
+                continue;
+            }
+            // The framework has nothing, and hears nothing of what it never had.
+            rig::remove("Dev2");
+            EXPECT_EQ(count(settle(), Change::kRemoved, item), 0);
             stop();
-            continue;
         }
-        // The framework has nothing, and hears nothing of what it never had.
-        rig::remove("Dev2");
-        EXPECT_EQ(count(settle(), Change::kRemoved, item), 0);
         stop();
     }
 }
