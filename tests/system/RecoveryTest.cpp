@@ -42,24 +42,30 @@ constexpr std::uint32_t kRoutingLibrary = 0x16002000;
 /// An allocation fault that one thread arms and another disarms.
 class LaterFault {
 public:
-    void arm(bool always) {
+    void arm(bool always, std::size_t nth = 1) {
         const std::scoped_lock lock(mutex_);
-        if (!fault_) fault_.emplace(1, always);
+        if (!fault_) fault_.emplace(nth, always);
     }
 
     void disarm() {
         const std::scoped_lock lock(mutex_);
+        firedBefore_ = fired(lock);
         fault_.reset();
     }
 
     bool fired() {
         const std::scoped_lock lock(mutex_);
-        return fault_ && fault_->fired();
+        return fired(lock);
     }
 
 private:
-    std::mutex mutex_;  ///< Guards fault_.
+    bool fired(const std::scoped_lock<std::mutex>& /*held*/) const {
+        return firedBefore_ || (fault_ && fault_->fired());
+    }
+
+    std::mutex mutex_;  ///< Guards the two below.
     std::optional<AllocationFault> fault_;
+    bool firedBefore_ = false;
 };
 
 /// Hands each notification to the fixture's sink as work of the test, which a fault spares, and then runs
@@ -480,6 +486,54 @@ TEST_F(Recovery, ANotificationThatCannotBeBuiltIsDeliveredLaterInOrderAndOnce) {
     std::erase_if(heard, [](const Notification& told) { return told.change == Change::kChanged; });
     EXPECT_THAT(
         heard, ElementsAre(Notification{Change::kRemoved, {removed}}, Notification{Change::kAdded, {added}}));
+}
+
+TEST_F(Recovery, ALookThatRunsOutOfMemoryWhileItTellsLeavesNothingUnheard) {
+    // Each allocation after the look has read the storage fails in turn, until none is left in that look.
+    for (std::size_t nth = 1;; ++nth) {
+        SCOPED_TRACE("allocation " + std::to_string(nth));
+        sink().take();
+        startLab();
+        itemIds();
+        relayThrough({});
+        const ItemId removed = id("Onboard");
+        LaterFault fault;
+        std::promise<void> ending, marked, disarmed;
+        std::atomic<int> looks = 0;
+        const CallHook arming("releaseSession", [&, tester = GetCurrentThreadId()] {
+            if (GetCurrentThreadId() == tester || looks++ != 0) return;
+            ending.set_value();
+            marked.get_future().wait();
+            fault.arm(false, nth);
+        });
+        const CallHook disarming("getSession", [&, tester = GetCurrentThreadId()] {
+            if (GetCurrentThreadId() == tester || looks != 1) return;
+            fault.disarm();
+            looks = 2;
+            disarmed.set_value();
+        });
+        rig::Batch().remove("Onboard").add("Newcomer", R"({"product": "Finch-8"})").commit();
+        const ItemId added = id("Newcomer");
+        {
+            const TestWork ownWork;
+            ending.get_future().wait();
+            // The next look, which begins once that one has ended, has this to look at too.
+            rig::add("Marker", R"({"product": "Wren-21", "present": false})");
+            rig::waitForEvents();
+            marked.set_value();
+            disarmed.get_future().wait();
+        }
+        if (!fault.fired()) {
+            stop();
+            break;
+        }
+        EXPECT_TRUE(hears(Change::kAdded, id("Marker")));
+        const Notifications heard = sink().take();
+        EXPECT_EQ(count(heard, Change::kRemoved, removed), 1);
+        EXPECT_EQ(count(heard, Change::kAdded, added), 1);
+        EXPECT_EQ(itemIds(), servedIds());
+        stop();
+    }
 }
 
 /// Creates an item named "Made", with `afterStoring` armed once the object is on its way into the storage.
