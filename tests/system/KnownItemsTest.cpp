@@ -24,15 +24,6 @@ constexpr std::uint32_t kName = 0x101F000, kItemId = 0x101D000;
 
 class KnownItems : public SystemTest {
 protected:
-    /// Returns once every change so far has been reported, and answers what was, in the order heard.
-    Notifications settle() {
-        rig::add("Marker", R"({"product": "Wren-21", "present": false})");
-        EXPECT_TRUE(hears(Change::kAdded, id("Marker")));
-        Notifications heard = sink().take();
-        std::erase(heard, Notification{Change::kAdded, {id("Marker")}});
-        return heard;
-    }
-
     static bool tells(const Notification& told, Change change, const ItemId& item) {
         return told.change == change && std::ranges::count(told.items, item) != 0;
     }

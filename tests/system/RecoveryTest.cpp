@@ -129,15 +129,6 @@ protected:
         return {};
     }
 
-    /// Returns once every change so far has been reported, by waiting for one more, and answers what was.
-    Notifications settle() {
-        rig::add("Marker", R"({"product": "Wren-21", "present": false})");
-        EXPECT_TRUE(hears(Change::kAdded, id("Marker")));
-        Notifications heard = sink().take();
-        std::erase(heard, Notification{Change::kAdded, {id("Marker")}});
-        return heard;
-    }
-
     static std::ptrdiff_t count(const Notifications& heard, Change change, const ItemId& item) {
         return std::ranges::count_if(heard, [&](const Notification& notification) {
             return notification.change == change && std::ranges::count(notification.items, item) != 0;

@@ -71,6 +71,14 @@ bool SystemTest::hears(Change change, const ItemId& item) {
     return sink().waitFor(change, item);
 }
 
+Notifications SystemTest::settle() {
+    standin::rig::add("Marker", R"({"product": "Wren-21", "present": false})");
+    EXPECT_TRUE(hears(Change::kAdded, id("Marker")));
+    Notifications heard = sink().take();
+    std::erase(heard, Notification{Change::kAdded, {id("Marker")}});
+    return heard;
+}
+
 void SystemTest::stop() {
     if (!expert_) return;
     EXPECT_THAT(expert_->uninitialize(), Answers(S_OK));

@@ -80,6 +80,10 @@ protected:
     /// Waits as work of the test, so that a fault armed for the module spares the wait.
     bool hears(Change change, const ItemId& item);
 
+    /// Returns once every change so far has been reported, by waiting for the addition of one more object,
+    /// "Marker", and answers what was, in the order heard.
+    Notifications settle();
+
     void TearDown() override { stop(); }
 
 private:
