@@ -100,6 +100,8 @@ bool tKnownItems::decide(tAnnouncement& told) noexcept {
         }
         vanished_.merge(vanished);
     }
+    // The first listing has nothing to bring in of an object that has gone.
+    for (const ItemId& id : told.vanished) builtUnlisted_.erase(id);
     std::erase_if(told.removed, [&](const ItemId& id) { return !ids_.contains(id); });
     const auto isKnown = [&](const ItemId& id) {
         return (ids_.contains(id) && !std::ranges::binary_search(told.removed, id)) || adding_.contains(id);
