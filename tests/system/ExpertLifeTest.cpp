@@ -468,7 +468,6 @@ TEST_F(ExpertLife, ALateExpertsAnnouncementLeavesOutWhatTheFrameworkHasJustHeard
 // An object that goes while the framework hears of the late expert's items is heard of as removed: its
 // observation waits for that announcement, and so judges it by what the framework has been given.
 TEST_F(ExpertLife, AnObjectThatGoesWhileALateExpertAnnouncesItsItemsIsHeardOfAsRemoved) {
-    constexpr std::chrono::seconds kPatience{30};
     rig::loadLab();
     const ItemId gone = id("Dev1");
     const CallFault third({.call = "Subscribe", .nth = 3});

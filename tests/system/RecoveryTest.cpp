@@ -898,7 +898,6 @@ public:
 
     /// Answers whether that many end within a time that no working module needs.
     [[nodiscard]] bool awaitCount(std::size_t looks) {
-        constexpr std::chrono::seconds kPatience{30};
         std::unique_lock lock(mutex_);
         return changed_.wait_for(lock, kPatience, [&] { return ended_ >= looks; });
     }

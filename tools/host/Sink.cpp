@@ -10,8 +10,6 @@
 namespace host {
 namespace {
 
-constexpr std::chrono::seconds kPatience{30};
-
 std::vector<std::wstring> itemsIn(IqvSysEnumStringList* names) {
     const standin::TestWork ownWork;
     return standin::drain(names);

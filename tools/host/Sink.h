@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -26,6 +27,9 @@ struct Notification {
 };
 
 using Notifications = std::vector<Notification>;
+
+/// Longer than a working module needs to tell, or to do, anything that a test waits for.
+inline constexpr std::chrono::seconds kPatience{30};
 
 class Sink final : public standin::com::Object<IqvSysNotificationHandler> {
 public:
