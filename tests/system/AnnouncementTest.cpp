@@ -28,8 +28,9 @@ constexpr std::uint32_t kParentName = 0x100A000, kSlot = 0x100B000, kDueDate = 0
 
 class Announcement : public SystemTest {
 protected:
-    /// Returns once every change so far has been reported, and answers what was. One observation may take up
-    /// several batches, and it announces additions before changes, so a marker is added and then changed.
+    /// Returns once every change that the storage has made so far has been reported, and answers what was.
+    /// One observation may take up several batches, and it announces additions before changes, so a marker is
+    /// added and then changed. An item's own announcement may come later still, as the fixture's `settle` says.
     Notifications settle() {
         rig::add("Marker", R"({"product": "Wren-21", "present": false})");
         const ItemId marker = id("Marker");
@@ -106,6 +107,7 @@ TEST_F(Announcement, WritingOnlyTheCalibrationDueDateIsAnnouncedAsAChange) {
     const tSSTimeAbsolute due{.seconds =
                                   seconds(sys_days(2027y / 1 / 1) - sys_days(1904y / 1 / 1) + 12h).count()};
     ASSERT_THAT(expert().write(device, {{kDueDate, due}}), Answers(S_OK));
+    ASSERT_TRUE(hears(Change::kChanged, device));
     EXPECT_EQ(count(settle(), Change::kChanged, device), 1);
     EXPECT_EQ(read("Dev2").value(kDueDate), PropertyValue(due));
 }

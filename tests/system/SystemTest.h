@@ -80,8 +80,9 @@ protected:
     /// Waits as work of the test, so that a fault armed for the module spares the wait.
     bool hears(Change change, const ItemId& item);
 
-    /// Returns once every change so far has been reported, by waiting for the addition of one more object,
-    /// "Marker", and answers what was, in the order heard.
+    /// Returns once every change that the storage has made so far has been reported, by waiting for the
+    /// addition of one more object, "Marker", and answers what was, in the order heard. What an item announces
+    /// of itself, after a write, goes by the module's workers and may come later: wait for that with `hears`.
     Notifications settle();
 
     void TearDown() override { stop(); }
