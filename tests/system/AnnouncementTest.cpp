@@ -26,29 +26,7 @@ namespace rig = standin::rig;
 constexpr std::uint32_t kPoweredSensorCount = 0x203D000, kCable = 0x1043000, kCableDevices = 9543;
 constexpr std::uint32_t kParentName = 0x100A000, kSlot = 0x100B000, kDueDate = 0x1017000;
 
-class Announcement : public SystemTest {
-protected:
-    /// Returns once every change that the storage has made so far has been reported, and answers what was.
-    /// One observation may take up several batches, and it announces additions before changes, so a marker is
-    /// added and then changed. An item's own announcement may come later still, as the fixture's `settle` says.
-    Notifications settle() {
-        rig::add("Marker", R"({"product": "Wren-21", "present": false})");
-        const ItemId marker = id("Marker");
-        EXPECT_TRUE(hears(Change::kAdded, marker));
-        rig::plug("Marker");
-        EXPECT_TRUE(hears(Change::kChanged, marker));
-        Notifications heard = sink().take();
-        for (Notification& notification : heard) std::erase(notification.items, marker);
-        std::erase_if(heard, [](const Notification& notification) { return notification.items.empty(); });
-        return heard;
-    }
-
-    static std::ptrdiff_t count(const Notifications& heard, Change change, const ItemId& item) {
-        return std::ranges::count_if(heard, [&](const Notification& notification) {
-            return notification.change == change && std::ranges::count(notification.items, item) != 0;
-        });
-    }
-};
+class Announcement : public SystemTest {};
 
 TEST_F(Announcement, AnAdditionThatCouldNotBeReadIsAnnouncedOnceItCanBe) {
     startLab();

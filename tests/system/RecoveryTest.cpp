@@ -128,12 +128,6 @@ protected:
         }
         return {};
     }
-
-    static std::ptrdiff_t count(const Notifications& heard, Change change, const ItemId& item) {
-        return std::ranges::count_if(heard, [&](const Notification& notification) {
-            return notification.change == change && std::ranges::count(notification.items, item) != 0;
-        });
-    }
 };
 
 /// Holds every observation at its start until `release`, or until it goes.

@@ -1,5 +1,6 @@
 #include "tests/system/SystemTest.h"
 
+#include <algorithm>
 #include <fstream>
 #include <utility>
 
@@ -73,10 +74,20 @@ bool SystemTest::hears(Change change, const ItemId& item) {
 
 Notifications SystemTest::settle() {
     standin::rig::add("Marker", R"({"product": "Wren-21", "present": false})");
-    EXPECT_TRUE(hears(Change::kAdded, id("Marker")));
+    const ItemId marker = id("Marker");
+    EXPECT_TRUE(hears(Change::kAdded, marker));
+    standin::rig::plug("Marker");
+    EXPECT_TRUE(hears(Change::kChanged, marker));
     Notifications heard = sink().take();
-    std::erase(heard, Notification{Change::kAdded, {id("Marker")}});
+    for (Notification& notification : heard) std::erase(notification.items, marker);
+    std::erase_if(heard, [](const Notification& notification) { return notification.items.empty(); });
     return heard;
+}
+
+std::ptrdiff_t SystemTest::count(const Notifications& heard, Change change, const ItemId& item) {
+    return std::ranges::count_if(heard, [&](const Notification& notification) {
+        return notification.change == change && std::ranges::count(notification.items, item) != 0;
+    });
 }
 
 void SystemTest::stop() {

@@ -80,10 +80,14 @@ protected:
     /// Waits as work of the test, so that a fault armed for the module spares the wait.
     bool hears(Change change, const ItemId& item);
 
-    /// Returns once every change that the storage has made so far has been reported, by waiting for the
-    /// addition of one more object, "Marker", and answers what was, in the order heard. What an item announces
-    /// of itself, after a write, goes by the module's workers and may come later: wait for that with `hears`.
+    /// Returns once every change that the storage has made so far has been reported, and answers what was, in
+    /// the order heard. One look may take up several batches, and it announces additions before changes, so
+    /// one more object, "Marker", is added and then changed. What an item announces of itself, after a write,
+    /// goes by the module's workers and may come later still: wait for that with `hears`.
     Notifications settle();
+
+    /// How many of the notifications tell `change` of `item`.
+    static std::ptrdiff_t count(const Notifications& heard, Change change, const ItemId& item);
 
     void TearDown() override { stop(); }
 
