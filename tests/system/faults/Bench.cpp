@@ -108,9 +108,14 @@ void Bench::letSettle() {
 void Bench::settle() {
     releaseEvents();
     releaseWorkers();
+    // One look may take up several batches, and it announces additions before changes, so the marker is
+    // added and then changed.
     const std::string name = "Marker" + std::to_string(markers_.size());
     rig::add(name, std::string(R"({"product": ")") + kMarkerProduct + "\"}");
-    if (!sink_->waitFor(Change::kAdded, markers_.emplace_back(rig::idOf(name))))
+    const ItemId marker = markers_.emplace_back(rig::idOf(name));
+    const bool added = sink_->waitFor(Change::kAdded, marker);
+    rig::unplug(name);
+    if (!added || !sink_->waitFor(Change::kChanged, marker))
         throw std::runtime_error("the expert has stopped reporting changes");
 }
 
