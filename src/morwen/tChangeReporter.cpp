@@ -56,12 +56,21 @@ bool tChangeReporter::announceServed() noexcept {
 }
 
 void tChangeReporter::enqueue() noexcept {
+    // A task that has not begun yet takes everything that is pending when it does, so one is enough. The
+    // queue then stays short while the storage changes faster than it can be looked at, and a stop waits
+    // for no more than the look under way and one after it.
+    if (queued_.exchange(true)) return;
     expkit::TaskHandle task = expkit::makeTask(tObservationTask{this});
-    if (task.empty() || !queue_.enqueue(std::move(task))) owed_ = true;
+    if (task.empty() || !queue_.enqueue(std::move(task))) {
+        queued_ = false;
+        owed_ = true;
+    }
 }
 
 void tChangeReporter::reportPending() {
     const std::scoped_lock lock(observing_);
+    // Begun: what is kept from now on sets another task going.
+    queued_ = false;
     observingNow_ = true;
     // A request made while the last observation was under way set this task going, and what that
     // observation put off is due to it.

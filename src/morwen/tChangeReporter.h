@@ -80,6 +80,8 @@ private:
 
     /// Changes are pending that no task is sure to take up.
     std::atomic<bool> owed_ = false;
+    /// A task is queued, or waits for the observation lock, and has yet to take what is pending.
+    std::atomic<bool> queued_ = false;
 
     nQZVOSK000::tFastMutex pendingLock_;  ///< Guards the four below. A leaf.
     tStorageChanges pending_;

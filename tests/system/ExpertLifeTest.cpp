@@ -248,6 +248,35 @@ TEST_F(ExpertLife, WhatItCreatesAndDeletesShowsAtOnceAndIsAnnouncedWhenTheEvents
     EXPECT_TRUE(sink().waitFor(Change::kRemoved, deleted));
 }
 
+TEST_F(ExpertLife, StoppingWhileTheStorageKeepsChangingWaitsOnlyForTheLookUnderWayAndOneMore) {
+    startLab();
+    itemIds();
+    // The first look is held until the expert is being stopped, while the storage changes many times. Every
+    // look then finds it changed again, as a busy storage would leave it.
+    const DWORD tester = GetCurrentThreadId();
+    std::atomic<bool> stopping = false;
+    std::promise<void> draining;
+    const std::shared_future<void> drained = draining.get_future().share();
+    const CallHook stoppingWorkers("WaitForSingleObject", [&, told = false]() mutable {
+        if (stopping && GetCurrentThreadId() == tester && !std::exchange(told, true)) draining.set_value();
+    });
+    std::atomic<int> looks = 0;
+    const CallHook look("getSession", [&] {
+        if (GetCurrentThreadId() == tester) return;
+        drained.wait();
+        const bool present = ++looks % 2 == 0;
+        present ? rig::plug("Dev2") : rig::unplug("Dev2");
+        rig::waitForEvents();
+    });
+    for (int change = 0; change < 20; ++change) {
+        change % 2 == 0 ? rig::unplug("Dev2") : rig::plug("Dev2");
+        rig::waitForEvents();
+    }
+    stopping = true;
+    stop();
+    EXPECT_LE(looks, 2);
+}
+
 TEST_F(ExpertLife, OnceAllIsQuietTheCacheAndTheSinkAgreeWithTheStorage) {
     startLab();
     const std::vector<ItemId> listed = itemIds();
