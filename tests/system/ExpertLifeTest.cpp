@@ -248,6 +248,8 @@ TEST_F(ExpertLife, WhatItCreatesAndDeletesShowsAtOnceAndIsAnnouncedWhenTheEvents
     EXPECT_TRUE(sink().waitFor(Change::kRemoved, deleted));
 }
 
+// Only our own Win32 layer lets a test see a wait.
+#ifndef _WIN32
 TEST_F(ExpertLife, StoppingWhileTheStorageKeepsChangingWaitsOnlyForTheLookUnderWayAndOneMore) {
     startLab();
     itemIds();
@@ -263,7 +265,7 @@ TEST_F(ExpertLife, StoppingWhileTheStorageKeepsChangingWaitsOnlyForTheLookUnderW
     std::atomic<int> looks = 0;
     const CallHook look("getSession", [&] {
         if (GetCurrentThreadId() == tester) return;
-        drained.wait();
+        EXPECT_EQ(drained.wait_for(kPatience), std::future_status::ready);
         const bool present = ++looks % 2 == 0;
         present ? rig::plug("Dev2") : rig::unplug("Dev2");
         rig::waitForEvents();
@@ -276,6 +278,7 @@ TEST_F(ExpertLife, StoppingWhileTheStorageKeepsChangingWaitsOnlyForTheLookUnderW
     stop();
     EXPECT_LE(looks, 2);
 }
+#endif
 
 TEST_F(ExpertLife, OnceAllIsQuietTheCacheAndTheSinkAgreeWithTheStorage) {
     startLab();
