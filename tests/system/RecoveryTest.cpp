@@ -803,6 +803,28 @@ TEST_F(Recovery, AFirstListingThatRunsOutOfMemoryHandsNothingOver) {
     }
 }
 
+TEST_F(Recovery, AChangeWhoseNoteRunsOutOfMemoryIsHeardOfAfterTheNextRequest) {
+    startRig(labWith({"Dev2"}));
+    const ItemId item = id("Dev2");
+    itemIds();
+    // Every allocation from the storage's note of the change on fails in turn, the task that it sets going
+    // included, until the change has none left to fail.
+    for (std::size_t nth = 1;; ++nth) {
+        SCOPED_TRACE(testing::Message() << "allocation " << nth);
+        bool fired = false;
+        {
+            const AllocationFault fault(nth);
+            nth % 2 == 1 ? rig::unplug("Dev2") : rig::plug("Dev2");
+            rig::waitForEvents();
+            fired = fault.fired();
+        }
+        if (!fired) break;
+        itemIds();
+        EXPECT_TRUE(hears(Change::kChanged, item));
+        sink().take();
+    }
+}
+
 TEST_F(Recovery, AnObjectThatCameAndWentBetweenTwoRequestsIsNotBuiltAgain) {
     startRig(labWith({"Dev2"}));
     itemIds();
