@@ -103,7 +103,8 @@ bool tKnownItems::decide(tAnnouncement& told) noexcept {
     // The first listing has nothing to bring in of an object that has gone.
     for (const ItemId& id : told.vanished) builtUnlisted_.erase(id);
     std::erase_if(told.removed, [&](const ItemId& id) { return !ids_.contains(id); });
-    const auto isKnown = [&](const ItemId& id) {
+    // Known once this announcement's removals have been heard.
+    const auto staysKnown = [&](const ItemId& id) {
         return (ids_.contains(id) && !std::ranges::binary_search(told.removed, id)) || adding_.contains(id);
     };
     // What the framework has not been given has not changed for it, unless a listing under way hands it over.
@@ -111,7 +112,7 @@ bool tKnownItems::decide(tAnnouncement& told) noexcept {
     if (!listings_.empty()) {
         // One that is added now is read anew by the framework anyway.
         std::erase_if(changed, [&](const auto& entry) {
-            return isKnown(entry.first) || std::ranges::count(told.added, entry.first) != 0;
+            return staysKnown(entry.first) || std::ranges::count(told.added, entry.first) != 0;
         });
         for (auto& [id, when] : changed) {
             when = listingsBegun_;
@@ -120,11 +121,11 @@ bool tKnownItems::decide(tAnnouncement& told) noexcept {
         }
         changedUnknown_.merge(changed);
     }
-    std::erase_if(told.changed, std::not_fn(isKnown));
+    std::erase_if(told.changed, std::not_fn(staysKnown));
     std::ranges::sort(told.added);
     const auto [first, last] = std::ranges::unique(told.added);
     told.added.erase(first, last);
-    std::erase_if(told.added, isKnown);
+    std::erase_if(told.added, staysKnown);
     std::erase_if(claimed, [&](const ItemId& id) { return !std::ranges::binary_search(told.added, id); });
     adding_.merge(claimed);
     return whole;
