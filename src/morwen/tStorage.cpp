@@ -1,5 +1,6 @@
 #include "morwen/tStorage.h"
 
+#include <exception>
 #include <memory>
 #include <new>
 #include <utility>
@@ -45,17 +46,22 @@ expkit::BuiltItems tStorage::createItems(const std::vector<ItemId>& ids) {
         tStatus2 status;
         tItemPtr item;
         bool gone = false;
+        std::exception_ptr failure;
         try {
             item = createItem(id, status, gone);
         } catch (const expkit::HResultException&) {
             setStatus(status, nStatus::kInternalError);
-        } catch (const nStatus::QuentaException& failure) {
-            nStatus::mergeStatus2(failure.getStatus(), status);
+            failure = std::current_exception();
+        } catch (const nStatus::QuentaException& failed) {
+            nStatus::mergeStatus2(failed.getStatus(), status);
         }
         if (status.isNotFatal()) {
             items.push_back(std::move(item));
         } else if (gone) {
             built.gone.push_back(id);
+        } else {
+            built.failed.emplace_back(
+                id, failure ? failure : std::make_exception_ptr(nStatus::QuentaException(status)));
         }
     }
     return built;

@@ -19,6 +19,7 @@
 #include "tests/system/SystemTest.h"
 
 #ifndef _WIN32
+#include "standin/win32/Clock.h"
 #include "standin/win32/Waits.h"
 #endif
 
@@ -431,6 +432,8 @@ TEST_F(ExpertLife, AStartThatFailsTellsNothingOfWhatItsSubscriptionsSaw) {
 
 // The framework that found no items hears of them from the late expert alone, and so of one that could not
 // be built for that announcement once a request has built it.
+// The module's clock moves only in our own Win32 layer.
+#ifndef _WIN32
 TEST_F(ExpertLife, AnItemThatALateExpertCouldNotAnnounceIsHeardOfOnceARequestHasBuiltIt) {
     rig::loadLab();
     const CallFault third({.call = "Subscribe", .nth = 3});
@@ -444,9 +447,13 @@ TEST_F(ExpertLife, AnItemThatALateExpertCouldNotAnnounceIsHeardOfOnceARequestHas
     std::erase_if(unheard, [&](const ItemId& item) { return std::ranges::count(announced, item) != 0; });
     ASSERT_EQ(unheard.size(), 1U);
 
+    // What could not be built is tried again a second later.
+    constexpr DWORD kMoreThanASecond = 1100;
+    standin::win32::moveClockOn(kMoreThanASecond);
     expert().properties(announced.front());
     EXPECT_TRUE(sink().waitFor(Change::kAdded, unheard.front()));
 }
+#endif
 
 // Only our own Win32 layer lets a test see a thread meet a lock that another holds.
 #ifndef _WIN32

@@ -152,6 +152,15 @@ private:
     CallHook hold_;
 };
 
+#ifndef _WIN32
+/// What failed to build is tried again no sooner than a second after its last try. Only our own Win32 layer
+/// lets a test move the module's clock on.
+void letASecondPass() {
+    constexpr DWORD kMoreThanASecond = 1100;
+    standin::win32::moveClockOn(kMoreThanASecond);
+}
+#endif
+
 /// Runs `action` on the first call of this name that a thread of the module makes.
 CallHook onWorker(const char* call, std::function<void()> action) {
     const auto done = std::make_shared<std::atomic<bool>>(false);
@@ -183,6 +192,8 @@ TEST_F(Recovery, ARefreshThatIsPendingIsAlwaysAnnounced) {
     }
 }
 
+// The module's clock moves only in our own Win32 layer.
+#ifndef _WIN32
 TEST_F(Recovery, AnItemThatCouldNotBeBuiltComesInByItselfAsAnAddition) {
     startLab();
     std::vector<ItemId> listed;
@@ -194,21 +205,100 @@ TEST_F(Recovery, AnItemThatCouldNotBeBuiltComesInByItselfAsAnAddition) {
     std::ranges::set_difference(servedIds(), listed, std::back_inserter(missing));
     ASSERT_EQ(missing.size(), 1U);
 
-    // A request that lists nothing builds it, and the framework hears of it.
+    // A request that lists nothing builds it, a second later, and the framework hears of it.
+    letASecondPass();
     expert().properties(listed.front());
     ASSERT_TRUE(hears(Change::kAdded, missing.front()));
     EXPECT_EQ(itemIds(), servedIds());
     EXPECT_EQ(count(settle(), Change::kChanged, missing.front()), 0);
 }
 
-TEST_F(Recovery, AnObjectThatCannotBecomeAnItemIsTriedOncePerRequest) {
+TEST_F(Recovery, AnObjectThatCannotBecomeAnItemIsTriedAgainOncePerSecond) {
     startRig(labWith({"Dev2", "UsbDev"}));
     const CallFault fault({.call = "getClassIDForObject", .always = true});
     const CallHook attempts("getClassIDForObject");
-    for (std::size_t request = 1; request <= 3; ++request) {
-        EXPECT_THAT(expert().itemIds(), Answers(S_FALSE));
-        EXPECT_EQ(attempts.count(), 2 * request);
+    for (std::size_t second = 1; second <= 3; ++second) {
+        for (int request = 0; request < 3; ++request) EXPECT_THAT(expert().itemIds(), Answers(S_FALSE));
+        EXPECT_EQ(attempts.count(), 2 * second);
+        letASecondPass();
     }
+}
+
+TEST_F(Recovery, OneBrokenItemCostsARequestForAnotherNothingAndIsTriedAgainOncePerSecond) {
+    constexpr int kRequests = 20;
+    const struct {
+        const char* what;
+        const char* firstFault;    ///< Fails once, as the first item is built.
+        const char* lastingFault;  ///< Fails from then on, whatever asks.
+    } kBroken[] = {
+        {"built short", "getProductNumberForAPI", "getProductNumberForAPI"},
+        {"not built", "getClassIDForObject", "getClassIDForObject"},
+        {"unreadable", "getClassIDForObject", "getStorageClassForObject"},
+    };
+    for (const auto& [what, firstFault, lastingFault] : kBroken) {
+        SCOPED_TRACE(what);
+        startRig(labWith({"Dev2", "UsbDev"}));
+        const ItemId broken = servedIds().front(), healthy = servedIds().back();
+        {
+            const CallFault once({.call = firstFault});
+            itemIds();
+            ASSERT_TRUE(once.fired());
+        }
+        {
+            const CallFault forGood({.call = lastingFault, .always = true});
+            // Each is read once, as a first request reads any item.
+            expert().properties(healthy).orThrow();
+            expert().properties(broken);
+            // Every try, as every read of the storage, opens a reader.
+            const CallHook reads("openReader");
+            for (int request = 0; request < kRequests; ++request) expert().properties(healthy).orThrow();
+            EXPECT_EQ(reads.count(), 0U);
+
+            // However many requests come, for either item, one a second tries it again.
+            std::size_t before = 0;
+            for (int second = 1; second <= 2; ++second) {
+                letASecondPass();
+                expert().properties(healthy).orThrow();
+                const std::size_t tried = reads.count();
+                EXPECT_GT(tried, before);
+                for (int request = 0; request < kRequests; ++request) {
+                    expert().properties(request % 2 == 0 ? healthy : broken);
+                }
+                EXPECT_EQ(reads.count(), tried);
+                before = tried;
+            }
+        }
+        letASecondPass();
+        EXPECT_THAT(expert().properties(broken), Answers(S_OK));
+        stop();
+    }
+}
+
+TEST_F(Recovery, AnAnnouncedItemWhoseFirstBuildFailsAnswersThatFailureAndIsHeardOfOnceBuilt) {
+    startRig(labWith({"Dev2"}));
+    itemIds();
+    rig::add("Newcomer", R"({"product": "Finch-8"})");
+    const ItemId added = id("Newcomer");
+    ASSERT_TRUE(hears(Change::kAdded, added));
+    sink().take();
+    {
+        // The read builds the item, and the build fails with a status of its own.
+        constexpr std::int32_t kPasswordIncorrect = -200110;
+        constexpr ULONG kItsHResult = 0x8004038E;
+        const CallFault fault({.call = "getClassIDForObject", .status = kPasswordIncorrect});
+        EXPECT_THAT(expert().properties(added), Answers(kItsHResult));
+        ASSERT_TRUE(fault.fired());
+        // So does a request that carries a text, until the item is tried again.
+        const Reply reset = expert().reset(added);
+        EXPECT_THAT(reset, Answers(kItsHResult));
+        EXPECT_FALSE(reset.text.empty());
+    }
+    // The framework still holds it, and hears of it once it is built.
+    letASecondPass();
+    expert().properties(id("Dev2"));
+    EXPECT_TRUE(hears(Change::kChanged, added));
+    EXPECT_THAT(expert().properties(added), Answers(S_OK));
+    EXPECT_EQ(count(settle(), Change::kAdded, added), 0);
 }
 
 /// A value that an item reads only as it is built, and the call that reads it.
@@ -239,6 +329,7 @@ TEST_F(Recovery, AnItemBuiltWhileAReadFailedIsBuiltAgainAndAnnounced) {
             itemIds();
             ASSERT_TRUE(fault.fired());
         }
+        letASecondPass();
         EXPECT_EQ(expert().properties(item).orThrow().value(tag), value);
         EXPECT_EQ(listed(item).value(tag), value);
         EXPECT_EQ(count(settle(), Change::kChanged, item), 1);
@@ -246,7 +337,7 @@ TEST_F(Recovery, AnItemBuiltWhileAReadFailedIsBuiltAgainAndAnnounced) {
     }
 }
 
-TEST_F(Recovery, AnItemBuiltWhileAReadKeepsFailingIsBuiltOncePerRequestAndAnnouncedOnceRight) {
+TEST_F(Recovery, AnItemBuiltWhileAReadKeepsFailingIsBuiltAgainOncePerSecondAndAnnouncedOnceRight) {
     startRig(labWith({"SimPxi"}));
     const ItemId item = id("SimPxi");
     const CallHook builds("getClassIDForObject");
@@ -254,14 +345,18 @@ TEST_F(Recovery, AnItemBuiltWhileAReadKeepsFailingIsBuiltOncePerRequestAndAnnoun
         const CallFault fault({.call = "isSimulated", .always = true});
         itemIds();
         EXPECT_EQ(builds.count(), 1U);
-        for (std::size_t request = 1; request <= 3; ++request) {
-            EXPECT_EQ(expert().properties(item).orThrow().value(kIsSimulated), PropertyValue(false));
-            EXPECT_EQ(builds.count(), 1 + request);
+        for (std::size_t second = 1; second <= 2; ++second) {
+            letASecondPass();
+            for (int request = 1; request <= 3; ++request) {
+                EXPECT_EQ(expert().properties(item).orThrow().value(kIsSimulated), PropertyValue(false));
+            }
+            EXPECT_EQ(builds.count(), 1 + second);
         }
     }
+    letASecondPass();
     EXPECT_EQ(expert().properties(item).orThrow().value(kIsSimulated), PropertyValue(true));
     EXPECT_EQ(listed(item).value(kIsSimulated), PropertyValue(true));
-    EXPECT_EQ(builds.count(), 5U);
+    EXPECT_EQ(builds.count(), 4U);
     // Nothing was announced while it kept failing.
     EXPECT_EQ(count(settle(), Change::kChanged, item), 1);
 }
@@ -277,6 +372,7 @@ TEST_F(Recovery, AnItemBuiltAgainShowsTheValuesThatAreReadOnRequest) {
         ASSERT_TRUE(fault.fired());
     }
     ASSERT_TRUE(read.has(kPoweredSensorCount));
+    letASecondPass();
     const Bag rebuilt = expert().properties(item).orThrow();
     EXPECT_EQ(rebuilt.value(kVendorNumber), PropertyValue(0x4A17U));
     ASSERT_TRUE(rebuilt.has(kPoweredSensorCount));
@@ -293,10 +389,13 @@ TEST_F(Recovery, AnItemBuiltAgainIsAnnouncedOnlyIfItShowsOtherValues) {
         itemIds();
         ASSERT_TRUE(fault.fired());
     }
+    letASecondPass();
     expert().properties(item).orThrow();
     EXPECT_EQ(builds.count(), 2U);
     EXPECT_EQ(count(settle(), Change::kChanged, item), 0);
 }
+
+#endif
 
 TEST_F(Recovery, AValueThatARefreshCouldNotReadIsReadAgainAtTheNextRequest) {
     startRig(labWith({"UsbDev"}));
@@ -335,6 +434,8 @@ TEST_F(Recovery, APresenceThatARefreshCouldNotTellIsReadAgainAtTheNextRequest) {
     EXPECT_EQ(listed(item).value(kPresence), PropertyValue(kPresentButNotReady));
 }
 
+// The module's clock moves only in our own Win32 layer.
+#ifndef _WIN32
 TEST_F(Recovery, AFirmwareSessionOutlastsTheRebuildOfItsItem) {
     startRig(labWith({"UsbDev"}));
     const ItemId item = id("UsbDev");
@@ -346,8 +447,10 @@ TEST_F(Recovery, AFirmwareSessionOutlastsTheRebuildOfItsItem) {
     }
     EXPECT_THAT(expert().writeFirmware(item, session, L"main.bin", {1, 2, 4}), Answers(S_OK));
     // Its first operation has closed the session.
+    letASecondPass();
     EXPECT_EQ(expert().properties(item).orThrow().value(kVendorNumber), PropertyValue(0x4A17U));
 }
+#endif
 
 TEST_F(Recovery, AValueThatIsNotThereIsNotReadAgainAtEachRequest) {
     const struct {
@@ -621,6 +724,8 @@ TEST_F(Recovery, AChangeThatAnItemCouldNotAnnounceIsAnnouncedAtTheNextRequest) {
     EXPECT_TRUE(hears(Change::kChanged, chassis));
 }
 
+// The module's clock moves only in our own Win32 layer.
+#ifndef _WIN32
 TEST_F(Recovery, AnEventWhileTheFirstListingBuildsIsJudgedByWhatTheListingReturns) {
     // The listing builds in the order of the identifiers, so the first is built first and the second next.
     const struct {
@@ -661,7 +766,8 @@ TEST_F(Recovery, AnEventWhileTheFirstListingBuildsIsJudgedByWhatTheListingReturn
         EXPECT_THAT(listed, Not(Contains(item)));
         EXPECT_TRUE(!fault || fault->fired());
         fault.reset();
-        // A request that lists nothing brings in what was served and could not be built.
+        // A request that lists nothing brings in what was served and could not be built, a second later.
+        letASecondPass();
         expert().properties(id("Early"));
         const Notifications heard = settle();
         EXPECT_EQ(count(heard, unheard, item), 0);
@@ -670,6 +776,8 @@ TEST_F(Recovery, AnEventWhileTheFirstListingBuildsIsJudgedByWhatTheListingReturn
         stop();
     }
 }
+
+#endif
 
 TEST_F(Recovery, AListingShowsNoObjectThatWentWhileItRan) {
     startRig(labWith({"Dev2", "UsbDev"}));
@@ -714,6 +822,8 @@ TEST_F(Recovery, AListingWhileAnAdditionIsBeingHeardShowsTheItemWhichIsHeardOfOn
     EXPECT_EQ(count(settle(), Change::kAdded, added), 1);
 }
 
+// The module's clock moves only in our own Win32 layer.
+#ifndef _WIN32
 TEST_F(Recovery, WhatAListingHasReturnedIsNeitherAddedAgainNorLeftWhenItGoes) {
     // The first listing shows an object whose event is on its way; or a later one shows an item that the
     // first could not build, and whose object then goes.
@@ -736,6 +846,8 @@ TEST_F(Recovery, WhatAListingHasReturnedIsNeitherAddedAgainNorLeftWhenItGoes) {
             rig::add("Newcomer", R"({"product": "Finch-8"})");
             rig::waitForEvents();
             item = id("Newcomer");
+        } else {
+            letASecondPass();
         }
         ASSERT_THAT(itemIds(), Contains(item));
         if (firstFails) {
@@ -762,6 +874,7 @@ TEST_F(Recovery, AnItemBuiltByAnotherRequestWhileTheFirstListingReadsIsHeardOf) 
         const CallFault fault({.call = "getClassIDForObject"});
         const CallHook reading = onTester("openReader", kFirstReaderOfTheBags, [&] {
             EXPECT_TRUE(fault.fired());
+            letASecondPass();
             std::async(std::launch::async, [&] { expert().properties(unbuilt).orThrow(); }).get();
         });
         bags = expert().allProperties().orThrow();
@@ -771,6 +884,8 @@ TEST_F(Recovery, AnItemBuiltByAnotherRequestWhileTheFirstListingReadsIsHeardOf) 
     EXPECT_EQ(count(settle(), Change::kAdded, unbuilt), 1);
     EXPECT_EQ(itemIds(), servedIds());
 }
+
+#endif
 
 TEST_F(Recovery, AFirstListingThatRunsOutOfMemoryHandsNothingOver) {
     const std::pair<const char*, std::function<bool(Expert&)>> listings[] = {

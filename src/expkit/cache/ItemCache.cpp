@@ -1,7 +1,10 @@
 #include "expkit/cache/ItemCache.h"
 
+#include <windows.h>
+
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <iterator>
 #include <mutex>
 #include <new>
@@ -18,6 +21,10 @@ constexpr RaiseSite kRefusedKindOfItem{"ItemCache", 134};
 constexpr RaiseSite kRefusedKindOfItems{"ItemCache", 152};
 
 constexpr NotificationKind kRefusedKind{4};
+
+/// A build that keeps failing is tried no more often than this, so that it costs a request for another
+/// item next to nothing, and one for itself no more than a fault that passes by itself needs.
+constexpr std::uint64_t kRetryInterval = 1000;
 
 bool sameValue(const PropertyBagHandle& one, const PropertyBagHandle& other, std::uint32_t tag) {
     ULONG type = 0;
@@ -89,22 +96,28 @@ void takeOverReadOnRequest(const Item& old, Item& rebuilt) noexcept {
 }  // namespace
 
 void ItemCache::update() {
-    if (upToDate_) return;
+    if (upToDate_ && !retryDue()) return;
 
     const std::scoped_lock lock(itemLock_);
-    const std::vector<SharedPtr<Item>> builtShort = itemsBuiltShort();
     // What a failed update left behind is older than anything pending, so it goes first.
     applyTaken();
     {
         const std::scoped_lock pendingLock(pendingLock_);
         taken_ = std::exchange(pending_, {});
     }
-    retryUnbuilt();
+    const std::uint64_t now = GetTickCount64();
+    retryUnbuilt(now);
     applyTaken();
-    const bool shortLeft = rebuild(builtShort);
+    rebuild(now);
+    scheduleRetries();
 
     const std::scoped_lock pendingLock(pendingLock_);
-    upToDate_ = pending_.empty() && unbuilt_.empty() && !shortLeft;
+    upToDate_ = pending_.empty();
+}
+
+bool ItemCache::retryDue() const noexcept {
+    const std::uint64_t next = nextRetry_;
+    return next != kNever && GetTickCount64() >= next;
 }
 
 /// Strikes each list off once it is applied, so that it can be called again after an exception.
@@ -115,15 +128,16 @@ void ItemCache::applyTaken() {
     }
     for (const ItemId& id : std::exchange(taken_.removed, {})) {
         items_.erase(id);
-        std::erase(unbuilt_, id);
+        unbuilt_.erase(id);
+        builtShort_.erase(id);
     }
     for (const ItemId& id : std::exchange(taken_.changed, {})) {
         if (const auto found = items_.find(id); found != items_.end()) found->second->markStale();
     }
     if (taken_.added.empty()) return;
     const BuiltItems built = factory_.createItems(taken_.added);
-    for (const SharedPtr<Item>& item : built.items) items_.try_emplace(item->getName(), item);
-    noteUnbuilt(std::exchange(taken_.added, {}), built.gone);
+    noteBuilt(built);
+    noteUnbuilt(std::exchange(taken_.added, {}), built);
 }
 
 /// Keeps every item whose object is still listed, for the framework may hold sessions and handles of it, and
@@ -138,21 +152,50 @@ std::vector<ItemId> ItemCache::enumerateNew() {
     return listed;
 }
 
-void ItemCache::retryUnbuilt() {
+/// Those that are due are built again with the additions. Each stays in the list, with what stopped it,
+/// until it is built.
+void ItemCache::retryUnbuilt(std::uint64_t now) {
     if (unbuilt_.empty() || taken_.incomplete) return;
     // The copy is made first, so that nothing is lost if there is no room.
     std::vector<ItemId> retried = taken_.added;
-    retried.insert(retried.end(), unbuilt_.begin(), unbuilt_.end());
+    for (const auto& [id, retry] : unbuilt_) {
+        if (retry.due <= now) retried.push_back(id);
+    }
+    if (retried.size() == taken_.added.size()) return;
     taken_.added = std::move(retried);
-    unbuilt_.clear();
+    for (auto& [id, retry] : unbuilt_) {
+        if (retry.due <= now) retry.due = now + kRetryInterval;
+    }
 }
 
-void ItemCache::noteUnbuilt(const std::vector<ItemId>& asked, const std::vector<ItemId>& gone) noexcept {
+void ItemCache::noteBuilt(const BuiltItems& built) {
+    for (const SharedPtr<Item>& item : built.items) {
+        const auto [entry, placed] = items_.try_emplace(item->getName(), item);
+        if (!placed) continue;
+        noteBuiltShort(entry->first, item);
+        // Whoever asked for it while it could not be built has heard only why.
+        const auto unbuilt = unbuilt_.find(entry->first);
+        if (unbuilt == unbuilt_.end()) continue;
+        const bool answered = unbuilt->second.answered;
+        unbuilt_.erase(unbuilt);
+        if (answered) factory_.replaced(entry->first);
+    }
+}
+
+void ItemCache::noteUnbuilt(const std::vector<ItemId>& asked, const BuiltItems& built) noexcept {
+    const std::uint64_t due = GetTickCount64() + kRetryInterval;
+    auto failed = built.failed.begin();
     try {
         for (const ItemId& id : asked) {
+            std::exception_ptr failure;
+            if (failed != built.failed.end() && failed->first == id) failure = (failed++)->second;
             // An object that has gone has nothing to try again, whatever order its reports came in.
-            if (items_.contains(id) || std::ranges::count(gone, id) != 0) continue;
-            if (std::ranges::find(unbuilt_, id) == unbuilt_.end()) unbuilt_.push_back(id);
+            if (items_.contains(id) || std::ranges::count(built.gone, id) != 0) {
+                unbuilt_.erase(id);
+                continue;
+            }
+            // One that is tried again keeps the time of that try.
+            unbuilt_.try_emplace(id, Retry{due}).first->second.failure = failure;
         }
     } catch (const std::bad_alloc&) {
         // Only a listing can find them now.
@@ -161,36 +204,51 @@ void ItemCache::noteUnbuilt(const std::vector<ItemId>& asked, const std::vector<
     }
 }
 
-std::vector<SharedPtr<Item>> ItemCache::itemsBuiltShort() const {
-    std::vector<SharedPtr<Item>> found;
-    for (const auto& [id, item] : items_) {
-        if (item->isBuiltShort()) found.push_back(item);
+void ItemCache::noteBuiltShort(const ItemId& id, const SharedPtr<Item>& item) noexcept {
+    if (!item->isBuiltShort()) return;
+    try {
+        builtShort_.insert_or_assign(id, Retry{GetTickCount64() + kRetryInterval});
+    } catch (const std::bad_alloc&) {
+        // It stays as it is built, and is put right once its object changes.
     }
-    return found;
 }
 
-/// An item that a failed read has left with a default is built once more at each later update, until it is
-/// built whole. The whole one takes its place.
-bool ItemCache::rebuild(const std::vector<SharedPtr<Item>>& builtShort) {
+/// An item that a failed read has left with a default is built once more when it is due, until it is built
+/// whole. The whole one takes its place.
+void ItemCache::rebuild(std::uint64_t now) {
     std::vector<ItemId> ids;
-    for (const SharedPtr<Item>& item : builtShort) {
-        // Unless it has been removed, or replaced by a new one, since. One that holds sessions waits until
-        // they are over.
-        const auto found = items_.find(item->getName());
-        if (found != items_.end() && found->second.get() == item.get() && !item->holdsSessions())
-            ids.push_back(found->first);
-    }
-    if (!ids.empty()) {
-        for (const SharedPtr<Item>& rebuilt : factory_.createItems(ids).items) {
-            const auto found = items_.find(rebuilt->getName());
-            if (found == items_.end() || rebuilt->isBuiltShort()) continue;
-            const bool differs = !showTheSame(*found->second, *rebuilt);
-            takeOverReadOnRequest(*found->second, *rebuilt);
-            found->second = rebuilt;
-            if (differs) factory_.replaced(found->first);
+    for (auto entry = builtShort_.begin(); entry != builtShort_.end();) {
+        // Unless it has been removed, or replaced by one built whole, since.
+        const auto found = items_.find(entry->first);
+        if (found == items_.end() || !found->second->isBuiltShort()) {
+            entry = builtShort_.erase(entry);
+            continue;
         }
+        // One that holds sessions waits until they are over.
+        if (entry->second.due <= now) {
+            entry->second.due = now + kRetryInterval;
+            if (!found->second->holdsSessions()) ids.push_back(entry->first);
+        }
+        ++entry;
     }
-    return std::ranges::any_of(items_, [](const auto& entry) { return entry.second->isBuiltShort(); });
+    if (ids.empty()) return;
+    for (const SharedPtr<Item>& rebuilt : factory_.createItems(ids).items) {
+        const auto found = items_.find(rebuilt->getName());
+        if (found == items_.end() || rebuilt->isBuiltShort()) continue;
+        const bool differs = !showTheSame(*found->second, *rebuilt);
+        takeOverReadOnRequest(*found->second, *rebuilt);
+        found->second = rebuilt;
+        builtShort_.erase(found->first);
+        if (differs) factory_.replaced(found->first);
+    }
+}
+
+void ItemCache::scheduleRetries() noexcept {
+    std::uint64_t next = kNever;
+    for (const auto* list : {&unbuilt_, &builtShort_}) {
+        for (const auto& [id, retry] : *list) next = std::min(next, retry.due);
+    }
+    nextRetry_ = next;
 }
 
 void ItemCache::record(std::vector<ItemId>& pendingList, std::span<const ItemId> ids) noexcept {
@@ -216,10 +274,17 @@ bool ItemCache::isEmpty() const {
 }
 
 SharedPtr<Item> ItemCache::getItem(const ItemId& id) const {
+    std::exception_ptr failure;
     {
         const std::scoped_lock lock(itemLock_);
         if (const auto found = items_.find(id); found != items_.end()) return found->second;
+        if (const auto unbuilt = unbuilt_.find(id); unbuilt != unbuilt_.end() && unbuilt->second.failure) {
+            failure = unbuilt->second.failure;
+            unbuilt->second.answered = true;
+        }
     }
+    // Its object is there, so the framework hears why it cannot have the item, rather than that it has gone.
+    if (failure) std::rethrow_exception(failure);
     throw ItemNotExistException(kNoSuchItem);
 }
 

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
+#include <exception>
+#include <limits>
 #include <map>
 #include <span>
 #include <vector>
@@ -45,26 +48,42 @@ private:
         std::vector<ItemId> added{}, changed{}, removed{};
     };
 
+    /// Something that a failure left to be tried again, no sooner than a while after its last try.
+    struct Retry {
+        std::uint64_t due;  ///< In the milliseconds of GetTickCount64.
+        /// What stopped the build of an item that has none yet, for whoever asks for it meanwhile.
+        std::exception_ptr failure{};
+        /// Someone has been answered with it, and is to hear once the item is built.
+        mutable bool answered = false;
+    };
+    static constexpr std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
+
     void record(std::vector<ItemId>& pendingList, std::span<const ItemId> ids) noexcept;
     void applyTaken();
     std::vector<ItemId> enumerateNew();
-    void retryUnbuilt();
-    void noteUnbuilt(const std::vector<ItemId>& asked, const std::vector<ItemId>& gone) noexcept;
-    std::vector<SharedPtr<Item>> itemsBuiltShort() const;
-    /// Answers whether an item is left that was built short.
-    bool rebuild(const std::vector<SharedPtr<Item>>& builtShort);
+    void retryUnbuilt(std::uint64_t now);
+    void noteBuilt(const BuiltItems& built);
+    void noteUnbuilt(const std::vector<ItemId>& asked, const BuiltItems& built) noexcept;
+    void noteBuiltShort(const ItemId& id, const SharedPtr<Item>& item) noexcept;
+    void rebuild(std::uint64_t now);
+    void scheduleRetries() noexcept;
+    bool retryDue() const noexcept;
 
     ItemFactory& factory_;
 
-    mutable Bramble::CqzCS itemLock_;  ///< Guards the next three. Taken before the pending lock.
+    mutable Bramble::CqzCS itemLock_;  ///< Guards the next four. Taken before the pending lock.
     std::map<ItemId, SharedPtr<Item>> items_;
     Reports taken_;  ///< What an update has taken on and not yet applied.
-    /// Objects whose items could not be built. Each update tries them again, until they are built or removed.
-    std::vector<ItemId> unbuilt_;
+    /// Objects whose items could not be built, tried again until they are built or removed.
+    std::map<ItemId, Retry> unbuilt_;
+    /// Items that a failed read left with a default, built again until they are built whole.
+    std::map<ItemId, Retry> builtShort_;
+    /// The earliest that either list is due. Written under the item lock.
+    std::atomic<std::uint64_t> nextRetry_ = kNever;
 
     Bramble::CqzCS pendingLock_;  ///< Guards the reports, and writes to the flag.
     Reports pending_{.incomplete = true};
-    /// Nothing is pending, nothing is being applied, and no item is to be built again.
+    /// Nothing is pending and nothing is being applied. What is to be tried again is due at `nextRetry_`.
     std::atomic<bool> upToDate_ = false;
 };
 
