@@ -459,9 +459,13 @@ TEST_F(Recovery, AValueThatIsNotThereIsNotReadAgainAtEachRequest) {
     } kLacking[] = {
         {"Dev2", R"({"objects": {"Dev2": {"device": {"tree": {"12": null}}}}})"},
         {"Qub1", R"({"objects": {"Qub1": {"attributes": {"qubConnection": "Nobody"}}}})"},
+        // A board that the device tree does not know, and a value stored with another type.
+        {"Dev2", R"({"objects": {"Dev2": {"device": {"tree": null}}}})"},
+        {"UsbDev", R"({"objects": {"UsbDev": {"attributes": {"ready": {"i32": 1}}}}})"},
     };
     for (const auto& [object, patch] : kLacking) {
         SCOPED_TRACE(object);
+        sink().take();
         startRig(labWith({object, "Dev2"}, patch));
         const ItemId item = id(object);
         itemIds();
@@ -470,6 +474,11 @@ TEST_F(Recovery, AValueThatIsNotThereIsNotReadAgainAtEachRequest) {
         EXPECT_EQ(expert().properties(item).orThrow().values(), first);
         EXPECT_EQ(listed(item).values(), first);
         EXPECT_EQ(refreshes.count(), 0U);
+        // Until the storage reports the object changed.
+        rig::unplug(object);
+        ASSERT_TRUE(hears(Change::kChanged, item));
+        expert().properties(item).orThrow();
+        EXPECT_EQ(refreshes.count(), 1U);
         stop();
     }
 }

@@ -8,12 +8,14 @@
 namespace nQZMorwen100 {
 namespace {
 
-/// What the driver answers when there is nothing to read, now or at a later try.
-/// A device that the device tree does not list is not among them: a node that could not be read is passed
-/// over.
+/// What the driver answers when there is nothing to read, now or at a later try: the driver has no such
+/// attribute, interface or object, a device's node no such property, the device tree no such board, or the
+/// device is not there to answer. A value stored with another type reads no better until its object changes,
+/// and the storage reports that.
 constexpr std::array kNothingToRead{nStatus::kAttributeNotSupported, nStatus::kInterfaceMissing,
                                     nStatus::kDeviceUnreachable,     nStatus::kDeviceRemoved,
-                                    nStatus::kObjectNotFound,        nStatus::kNotFound};
+                                    nStatus::kObjectNotFound,        nStatus::kNotFound,
+                                    nStatus::kDeviceNotInTree,       nStatus::kWrongAttributeType};
 
 }  // namespace
 

@@ -51,8 +51,9 @@ struct tItemSubject {
 };
 
 /// Notes in the subject a read that failed for another reason than that there is nothing to read: the
-/// driver has no such attribute, interface or object, a node of the device tree no such property, or the
-/// device is not there to answer. The storage reports it when that changes.
+/// driver has no such attribute, interface or object, the device tree no such board or property, the value
+/// is stored with another type, or the device is not there to answer. The storage reports it when that
+/// changes.
 void noteFailedRead(const tItemSubject& subject, const tStatus2& status) noexcept;
 
 /// For the one read that it is passed to, as tIgnoredStatus is; a failure is noted in the subject.
