@@ -102,8 +102,9 @@ void ItemCacheExpert::renameItem(const ItemId& name, const std::wstring& newName
     if (otherItem.empty()) return;
     try {
         cache_.getItem(otherItem)->markStale();
-    } catch (const ItemNotExistException&) {
-        // The rename is done, and an item that is not cached has no old name to forget.
+    } catch (...) {
+        // The rename is done, and an item that is not cached, or could not be built, has no old name to
+        // forget.
     }
 }
 

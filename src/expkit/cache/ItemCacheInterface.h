@@ -21,7 +21,8 @@ public:
     /// Appends to `ids`.
     virtual void getItemIds(std::vector<ItemId>& ids) const = 0;
     virtual bool isEmpty() const = 0;
-    /// Throws ItemNotExistException. The item outlives its removal for as long as the pointer is held.
+    /// Throws ItemNotExistException; or, for an object that is there but whose item could not be built, what
+    /// stopped the build. The item outlives its removal for as long as the pointer is held.
     virtual SharedPtr<Item> getItem(const ItemId& id) const = 0;
     virtual bool contains(const ItemId& id) const = 0;
     virtual std::vector<SharedPtr<Item>> getAllItems() const = 0;
