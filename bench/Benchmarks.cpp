@@ -1,8 +1,10 @@
 #include "bench/Benchmarks.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <semaphore>
 #include <span>
 #include <stdexcept>
@@ -13,6 +15,7 @@
 #include "qzqtafu/tStorageSessionWriterWithLock.h"
 #include "standin/com/Object.h"
 #include "standin/qzzelku/AllocationFaults.h"
+#include "standin/qzzelku/CallFaults.h"
 
 namespace bench {
 namespace {
@@ -21,6 +24,7 @@ namespace com = standin::com;
 using benchmark::Counter;
 using benchmark::State;
 using nQZTRQ100::tStatus2;
+using standin::CallFault;
 
 /// A stored attribute that means nothing to anyone.
 constexpr nQZKVQ100::tAttributeID kScribble{99'999};
@@ -86,7 +90,57 @@ void saveChangeToAll(State& state, const Workbench& bench) {
     if (status.isFatal()) throw std::runtime_error("the batch was not saved");
 }
 
+/// What breaks the item that the expert builds first, and keeps it broken.
+struct Breakage {
+    const char* atBuild;  ///< Fails once, as the first item is built; none for a healthy one.
+    const char* lasting;  ///< Fails from then on, whatever asks.
+};
+
+constexpr Breakage kHealthy{nullptr, nullptr};
+constexpr Breakage kBuiltShort{"getProductNumberForAPI", "getProductNumberForAPI"};
+constexpr Breakage kUnreadable{"getClassIDForObject", "getStorageClassForObject"};
+
+/// Every variant arms the same lasting faults, so that the stand-ins cost the same in each.
+void readBeside(State& state, const Workbench& bench, const Breakage& breakage) {
+    bench.restart();
+    {
+        std::optional<CallFault> once;
+        if (breakage.atBuild) once.emplace(CallFault::Plan{.call = breakage.atBuild});
+        list(bench.expert());
+        if (once && !once->fired()) throw std::runtime_error("no item was broken");
+    }
+    const CallFault shortForGood({.call = kBuiltShort.lasting, .always = true});
+    const CallFault unreadableForGood({.call = kUnreadable.lasting, .always = true});
+    readAll(bench.expert());
+
+    // The first item is built first, and is the one that may be broken.
+    std::vector<std::wstring> others;
+    for (const auto& item : bench.items()) others.push_back(item.id);
+    std::ranges::sort(others);
+    others.erase(others.begin());
+    IqvSysExpert& expert = bench.expert();
+    for ([[maybe_unused]] const auto iteration : state) {
+        for (const std::wstring& item : others) {
+            com::Ptr<IqvSysPropertyBag> bag;
+            com::check(expert.GetItemProperties(item.c_str(), bag.put()), "GetItemProperties");
+        }
+    }
+    reportTimePerItem(state, others.size());
+}
+
 }  // namespace
+
+void readAmongHealthy(State& state, const Workbench& bench) {
+    readBeside(state, bench, kHealthy);
+}
+
+void readBesideBuiltShort(State& state, const Workbench& bench) {
+    readBeside(state, bench, kBuiltShort);
+}
+
+void readBesideUnreadable(State& state, const Workbench& bench) {
+    readBeside(state, bench, kUnreadable);
+}
 
 void readItems(State& state, const Workbench& bench) {
     const std::size_t share = bench.items().size() / static_cast<std::size_t>(state.threads());
@@ -133,6 +187,13 @@ void listFirst(State& state, const Workbench& bench) {
         list(bench.expert());
     }
     bench.refreshAll();
+    reportTimePerItem(state, bench.items().size());
+}
+
+void listAgain(State& state, const Workbench& bench) {
+    bench.restart();
+    list(bench.expert());
+    for ([[maybe_unused]] const auto iteration : state) list(bench.expert());
     reportTimePerItem(state, bench.items().size());
 }
 

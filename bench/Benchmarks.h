@@ -19,6 +19,15 @@ void fillMaps(benchmark::State& state, const Workbench& bench);
 /// The first EnumItemNames of an expert, which builds every item.
 void listFirst(benchmark::State& state, const Workbench& bench);
 
+/// EnumItemNames once every item is cached.
+void listAgain(benchmark::State& state, const Workbench& bench);
+
+/// GetItemProperties of fresh items, each of the items but one in turn. That one is healthy too; or it was
+/// built short, or could not be read at all, and stays so.
+void readAmongHealthy(benchmark::State& state, const Workbench& bench);
+void readBesideBuiltShort(benchmark::State& state, const Workbench& bench);
+void readBesideUnreadable(benchmark::State& state, const Workbench& bench);
+
 /// GetAllItemProperties of fresh items, and the release of the bags.
 void readAllFresh(benchmark::State& state, const Workbench& bench);
 

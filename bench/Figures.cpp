@@ -33,6 +33,9 @@ constexpr auto kFigures = std::to_array<Figure>({
     {"  GetAllItemProperties, fresh",          "allFresh/10000",   "allFresh/100",     kAtMost,  2},
     {"  GetAllItemProperties, stale",          "allStale/10000",   "allStale/100",     kAtMost,  2},
     {"  a batch, from save to sink",           "change/10000",     "change/100",       kAtMost,  2},
+    {"  EnumItemNames, once all are cached",   "listAgain/10000",  "listAgain/100",    kAtMost,  1.5},
+    {"a read beside one of 10,000 built short", "readBuiltShort/10000", "readHealthy/10000", kAtMost, 1.2},
+    {"  the same, beside one unreadable",     "readUnreadable/10000", "readHealthy/10000", kAtMost, 1.2},
     {"time of a read on 1 thread / on 4",      "oneThread/1000",   "fourThreads/1000", kAtLeast, 2.5},
     {"heap of an item, in KiB",                "heap/1000",        nullptr,            kAtMost,  8},
 });

@@ -51,10 +51,14 @@ void registerBenchmarks(Workshop& workshop, double seconds) {
     };
     for (const std::size_t items : {kSmallRig, kLargeRig}) {
         add("list", listFirst, items);
+        add("listAgain", listAgain, items);
         add("allFresh", readAllFresh, items);
         add("allStale", readAllStale, items);
         add("change", changeAll, items)->UseRealTime();
     }
+    add("readHealthy", readAmongHealthy, kLargeRig);
+    add("readBuiltShort", readBesideBuiltShort, kLargeRig);
+    add("readUnreadable", readBesideUnreadable, kLargeRig);
     add("read", readItems, kMiddleRig);
     add("fillMaps", fillMaps, kMiddleRig);
     add("oneThread", readItems, kMiddleRig)->UseRealTime();
