@@ -41,7 +41,7 @@ bool carriesGuid(const iDeviceNode* node, const tSSGUID& guid, tStatus2& status)
 
 }  // namespace
 
-void findDevices(const tSSGUID& guid, iDeviceNode*& node, tStatus2& status) noexcept {
+void findDevices(const tSSGUID& guid, iDeviceNode*& node, tStatus2& status, std::int32_t* unread) noexcept {
     node = nullptr;
     if (status.isFatal()) return;
 
@@ -61,6 +61,8 @@ void findDevices(const tSSGUID& guid, iDeviceNode*& node, tStatus2& status) noex
             node = candidate;
             return;
         }
+        if (unread && *unread == 0 && nodeStatus.isFatal() && nodeStatus.code != kStatusNodeHasNoGuid)
+            *unread = nodeStatus.code;
     }
     setStatus(status, kWarningNoNodeWithGuid);
 }

@@ -1,4 +1,6 @@
+#include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -54,6 +56,27 @@ TEST(FindDevices, NoMatchIsAWarningUnlessTheStatusHoldsACode) {
         nZelkTree::findDevices(kWanted, node, status);
         EXPECT_EQ(node, nullptr);
         EXPECT_EQ(status.code, held == 0 ? 50002 : held);
+    }
+}
+
+TEST(FindDevices, NoMatchNamesTheFirstNodeThatCouldNotBeLookedAt) {
+    const struct {
+        const char* failedCall;  ///< Null for a node that has no GUID, and so is not the device's.
+        std::int32_t unread;
+    } kNodes[] = {{nullptr, 0}, {"getNode", -50004}, {"getAttributeBuffer", -50150}};
+    const PluggedDevice withoutGuid({.classCode = iDeviceNode::kClassAcquisition});
+    const PluggedDevice other(device(iDeviceNode::kClassAcquisition, kOther));
+    for (const auto& [failedCall, expected] : kNodes) {
+        SCOPED_TRACE(failedCall ? failedCall : "no GUID");
+        std::optional<standin::CallFault> fault;
+        if (failedCall) fault.emplace(standin::CallFault::Plan{.call = failedCall, .status = -50150});
+        tStatus2 status;
+        iDeviceNode* node = nullptr;
+        std::int32_t unread = 0;
+        nZelkTree::findDevices(kWanted, node, status, &unread);
+        EXPECT_EQ(node, nullptr);
+        EXPECT_EQ(status.code, 50002);
+        EXPECT_EQ(unread, expected);
     }
 }
 

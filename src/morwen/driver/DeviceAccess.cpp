@@ -104,8 +104,12 @@ std::uint32_t getDeviceTreeU32(const tSSGUID& device, std::uint32_t property, tS
     tZelkDeviceTreeLockHelper tree;
     const std::scoped_lock lock(tree);
     iDeviceNode* node = nullptr;
-    nZelkTree::findDevices(device, node, status);
-    if (status.code == kWarningNoNodeWithGuid) setStatus(status, nStatus::kDeviceNotInTree);
+    std::int32_t unread = 0;
+    nZelkTree::findDevices(device, node, status, &unread);
+    // A node that could not be looked at may be the device's, and then the tree has not said that it lacks
+    // it.
+    if (status.code == kWarningNoNodeWithGuid)
+        setStatus(status, unread != 0 ? unread : nStatus::kDeviceNotInTree);
     return node && status.isNotFatal() ? node->getU32Property(property, &status.code) : kNoTreeValue;
 }
 
