@@ -10,10 +10,23 @@
 #include "tests/system/faults/LabExcerpt.h"
 #include "tools/host/Text.h"
 
+#ifndef _WIN32
+#include "standin/win32/Clock.h"
+#endif
+
 namespace host {
 namespace {
 
 namespace rig = standin::rig;
+
+/// What a fault left to be built again is tried again a second later, which the module's clock skips. Only
+/// our own Win32 layer can move it.
+void letASecondPass() {
+#ifndef _WIN32
+    constexpr DWORD kMoreThanASecond = 1100;
+    standin::win32::moveClockOn(kMoreThanASecond);
+#endif
+}
 
 /// In the order of Lapse.
 constexpr std::array kLapseTexts{
@@ -174,6 +187,7 @@ private:
             Outcome outcome;
             bench.underFault(kind_, nth, [&] { outcome = action(); });
             site_ = bench.site();
+            letASecondPass();
 
             // What an action that writes nothing has read is looked at before it is tried again, since a
             // second read would put right what the first has left wrong. A failure tells the framework to try
