@@ -1,6 +1,7 @@
 #include "morwen/CqvSysQuentaQvsNotifier.h"
 
 #include <array>
+#include <cstddef>
 #include <mutex>
 #include <utility>
 
@@ -26,6 +27,9 @@ constexpr std::array kHardwareTypes{
     GUID{0xBD95268D, 0x8AF7, 0x3AC4, {0x96, 0x97, 0x9F, 0xED, 0x9A, 0x8D, 0xC5, 0x1F}},
     GUID{0xFD0CEC60, 0x8263, 0x383F, {0xD0, 0xAF, 0xC3, 0x36, 0x97, 0x15, 0x49, 0x9C}},
 };
+
+/// A class that the storage refused is asked for again no more often than this.
+constexpr std::uint32_t kRefusedSubscriptionInterval = 1000;
 
 constexpr ULONG kCableSubscription = 10;
 constexpr GUID kCableType{0x84972AE2, 0x2F19, 0x3A7E, {0xD2, 0x3B, 0x87, 0x92, 0x35, 0x26, 0xE5, 0x1C}};
@@ -82,12 +86,47 @@ CqvSysQuentaQvsNotifier::CqvSysQuentaQvsNotifier()
 
 HRESULT CqvSysQuentaQvsNotifier::initialize(tChangeReporter& reporter) noexcept {
     setReporter(&reporter);
-    // An observer that lacks one of them would never hear of that hardware. Failing is better: the expert
-    // is then built again, and subscribes anew.
-    for (const GUID& type : kHardwareTypes) {
-        if (const HRESULT result = subscribe(kHardwareSubscription, type); FAILED(result)) return result;
+    // A class that the storage refuses must not take the others with it, nor the hardware that it serves:
+    // the expert starts without hearing of that class, and subscribes to it once the storage lets it.
+    HRESULT refusal = S_OK;
+    for (std::size_t type = 0; type < kHardwareTypes.size(); ++type) {
+        const HRESULT result = subscribe(kHardwareSubscription, kHardwareTypes[type]);
+        if (FAILED(result)) {
+            refused_ |= 1U << type;
+            if (SUCCEEDED(refusal)) refusal = result;
+        }
     }
-    return subscribe(kCableSubscription, kCableType);
+    if (const HRESULT result = subscribe(kCableSubscription, kCableType); FAILED(result)) return result;
+    if (refused_ == 0) return S_OK;
+    lastAttempt_ = GetTickCount64();
+    try {
+        retry_.emplace([this] { return subscribeRefused(); }, kRefusedSubscriptionInterval);
+        retry_->start();
+    } catch (...) {
+        // Without the thread nothing would ever subscribe to that class. The expert is then built anew.
+        return refusal;
+    }
+    return S_OK;
+}
+
+bool CqvSysQuentaQvsNotifier::subscribeRefused() noexcept {
+    const std::uint64_t now = GetTickCount64();
+    if (now - lastAttempt_ < kRefusedSubscriptionInterval) return false;
+    lastAttempt_ = now;
+    bool made = false;
+    for (std::size_t type = 0; type < kHardwareTypes.size(); ++type) {
+        const std::uint32_t bit = 1U << type;
+        if ((refused_ & bit) != 0 && SUCCEEDED(subscribe(kHardwareSubscription, kHardwareTypes[type]))) {
+            refused_ &= ~bit;
+            made = true;
+        }
+    }
+    // Its events from before the subscription are lost, so the storage is compared with what is served.
+    if (made) {
+        const std::scoped_lock lock(lock_);
+        if (reporter_) reporter_->catchUp(/*missedNews*/ true);
+    }
+    return refused_ == 0;
 }
 
 HRESULT CqvSysQuentaQvsNotifier::subscribe(ULONG kind, const GUID& classId) noexcept {
@@ -98,6 +137,8 @@ HRESULT CqvSysQuentaQvsNotifier::subscribe(ULONG kind, const GUID& classId) noex
 
 void CqvSysQuentaQvsNotifier::unsubscribe() noexcept {
     setReporter(nullptr);
+    // Joined first, for an attempt under way may still subscribe.
+    retry_.reset();
     if (const auto storage = expkit::query<IqvsUnsubscribe>(configuration_.get())) {
         while (subscriptions_ > 0 && SUCCEEDED(storage->Unsubscribe(this, 1))) --subscriptions_;
     }

@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "expkit/com/CQZComObject.h"
+#include "expkit/expert/RetryThread.h"
 #include "morwen/tChangeReporter.h"
 #include "morwen/tStorageChanges.h"
 #include "qvs/IqvsStorage.h"
@@ -22,11 +24,13 @@ public:
     /// Throws FailException when the storage has no configuration to offer.
     CqvSysQuentaQvsNotifier();
 
-    /// Subscribes to every class, or fails at the first that it cannot. Whatever it answers, `unsubscribe`
-    /// has to follow.
+    /// Subscribes to every class. The cables' subscription decides the answer: a class of hardware that the
+    /// storage refuses is subscribed to later, by a thread of its own. Whatever it answers, `unsubscribe` has
+    /// to follow.
     HRESULT initialize(tChangeReporter& reporter) noexcept;
 
-    /// From its return on nothing reaches the reporter, even if the storage goes on calling.
+    /// From its return on nothing reaches the reporter, even if the storage goes on calling, and nothing is
+    /// subscribed to any more.
     void unsubscribe() noexcept;
 
     HRESULT STDMETHODCALLTYPE OnBatchBegin() noexcept override;
@@ -41,11 +45,19 @@ public:
 
 private:
     HRESULT subscribe(ULONG kind, const GUID& classId) noexcept;
+    /// Subscribes to the classes that were refused, no more than once a second, and has what the storage did
+    /// meanwhile looked for. Answers whether none is refused any more.
+    bool subscribeRefused() noexcept;
     void setReporter(tChangeReporter* reporter) noexcept;
     HRESULT noted(HRESULT result) noexcept;
 
     expkit::ComPtr<IqvsConfiguration> configuration_;
+
+    // Written by `initialize`, then by the retry thread alone, and read once it has been joined.
     std::uint32_t subscriptions_ = 0;
+    std::uint32_t refused_ = 0;      ///< A bit for each class of hardware.
+    std::uint64_t lastAttempt_ = 0;  ///< In the milliseconds of GetTickCount64.
+    std::optional<expkit::RetryThread> retry_;
 
     // The storage makes one call at a time, so these need no lock.
     std::int32_t batchDepth_ = 0;

@@ -2,6 +2,7 @@
 #include "qvs/Runtime.h"
 
 #include <atomic>
+#include <bit>
 #include <map>
 #include <mutex>
 
@@ -24,6 +25,7 @@ public:
                                         IqvsStorageObserver* observer) override {
         return com::entryPoint("Subscribe", [&] {
             if (!observer) return E_POINTER;
+            if (refusesSubscription(std::bit_cast<tSSGUID>(classId))) return E_FAIL;
             const std::scoped_lock lock(mutex_);
             const auto [subscriber, isNew] = subscribers_.try_emplace(observer, *observer, classId);
             if (!isNew) subscriber->second.add(classId);

@@ -1,5 +1,6 @@
 #include "standin/qzqtafu/Catalogue.h"
 
+#include <algorithm>
 #include <mutex>
 #include <shared_mutex>
 
@@ -75,6 +76,11 @@ ProductPtr findProduct(const tSSGUID& id) {
     const std::shared_lock lock(productsMutex);
     const auto found = products.find(id);
     return found == products.end() ? nullptr : found->second;
+}
+
+tSSGUID subscriptionTypeOf(tStorageClass storageClass) noexcept {
+    const auto* found = std::ranges::find(kTypes, storageClass, &std::pair<tStorageClass, tSSGUID>::first);
+    return found == kTypes.end() ? tSSGUID{} : found->second;
 }
 
 }  // namespace standin

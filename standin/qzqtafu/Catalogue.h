@@ -36,4 +36,7 @@ QZQTAFU_API void setCatalogue(Catalogue catalogue) noexcept;
 /// Null when there is no such product.
 QZQTAFU_API ProductPtr findProduct(const tSSGUID& id);
 
+/// The type by which an observer subscribes to the objects of this class: the null GUID for none.
+QZQTAFU_API tSSGUID subscriptionTypeOf(tStorageClass storageClass) noexcept;
+
 }  // namespace standin

@@ -1,5 +1,7 @@
 #include "standin/qzqtafu/ChangeFeed.h"
 
+#include <windows.h>
+
 #include <condition_variable>
 #include <cstdint>
 #include <list>
@@ -108,6 +110,10 @@ private:
 
 Feed feed;
 
+std::mutex refusalMutex;  // Guards the two below.
+tSSGUID refusedType{};
+std::uint64_t refusedUntil = 0;
+
 }  // namespace
 
 bool subscribeToChanges(ChangeListener& listener) noexcept {
@@ -130,6 +136,19 @@ void publishChanges(Changes batch) {
 
 void waitForChanges() noexcept {
     feed.waitUntilDelivered();
+}
+
+void refuseSubscriptions(const tSSGUID& type, std::uint64_t until) noexcept {
+    const std::scoped_lock lock(refusalMutex);
+    refusedType = type;
+    refusedUntil = until;
+}
+
+bool refusesSubscription(const tSSGUID& type) noexcept {
+    const TestWork ownWork;
+    const std::uint64_t now = GetTickCount64();
+    const std::scoped_lock lock(refusalMutex);
+    return type != tSSGUID{} && type == refusedType && now < refusedUntil;
 }
 
 }  // namespace standin

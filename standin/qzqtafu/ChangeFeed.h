@@ -3,6 +3,8 @@
 // That thread runs only while somebody is subscribed.
 #pragma once
 
+#include <cstdint>
+
 #include "Linkage.h"
 #include "qzzelku/Types.h"
 
@@ -29,5 +31,11 @@ QZQTAFU_API bool isStorageAvailable() noexcept;
 
 /// Waits for the batch in flight, so hold no lock that a listener needs. Ignores a stranger.
 QZQTAFU_API void unsubscribeFromChanges(ChangeListener& listener) noexcept;
+
+/// An observer's subscriptions to `type` are refused until GetTickCount64 reaches `until`. One type at a
+/// time; the null GUID refuses none.
+QZQTAFU_API void refuseSubscriptions(const tSSGUID& type, std::uint64_t until) noexcept;
+
+QZQTAFU_API bool refusesSubscription(const tSSGUID& type) noexcept;
 
 }  // namespace standin

@@ -5,13 +5,14 @@
 #include "standin/rig/Values.h"
 
 namespace standin::rig {
-namespace {
 
 const Family& readFamily(const Field& field) {
     const auto* family = std::ranges::find(kFamilies, valueOf<std::string>(field), &Family::label);
     field.expect(family != kFamilies.end(), "is not a storage class");
     return *family;
 }
+
+namespace {
 
 Product readProduct(const std::string& name, const Field& field) {
     Record record(field);

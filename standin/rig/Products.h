@@ -10,6 +10,9 @@ namespace standin::rig {
 
 tSSGUID productGuid(const std::string& name);
 
+/// The storage class that the field names, as a product's "class" does.
+const Family& readFamily(const Field& field);
+
 Catalogue readProducts(const Field& products);
 
 /// The product that the field names.

@@ -1,11 +1,15 @@
 #include "standin/rig/Rig.h"
 
+#include <windows.h>
+
 #include <cstdio>
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sstream>
 
+#include "standin/qzqtafu/ChangeFeed.h"
 #include "standin/qzqtafu/Ledger.h"
 #include "standin/qzqtafu/Text.h"
 #include "standin/rig/Attempt.h"
@@ -18,6 +22,8 @@
 
 namespace standin::rig {
 namespace {
+
+constexpr std::uint64_t kForGood = UINT64_MAX;
 
 std::mutex rigMutex;  // Guards the three below. Taken outside the storage's lock.
 Catalogue catalogue;
@@ -42,6 +48,30 @@ void replaceObjects(Transaction& storage, const Field& objects, const Catalogue&
     for (const auto& [id, field] : added) editObject(storage, id, field);
 }
 
+struct Refusal {
+    tSSGUID type{};
+    std::uint64_t until = 0;
+};
+
+/// The subscription type of a class of hardware, refused from now on.
+Refusal refusalOf(const Field& storageClass, std::optional<std::uint32_t> milliseconds) {
+    const Family& family = readFamily(storageClass);
+    storageClass.expect(family.isHardware(), "is not a class of hardware");
+    const std::uint64_t now = GetTickCount64();
+    return {subscriptionTypeOf(family.storageClass), milliseconds ? now + *milliseconds : kForGood};
+}
+
+Refusal readRefusal(const std::optional<Field>& field) {
+    if (!field) return {};
+    Record record(*field);
+    std::optional<std::uint32_t> seconds;
+    if (const std::optional<Field> given = record.find("seconds")) seconds = valueOf<std::uint32_t>(*given);
+    const Refusal refusal =
+        refusalOf(record.get("class"), seconds ? std::optional(*seconds * 1000U) : std::nullopt);
+    record.finish();
+    return refusal;
+}
+
 /// Nothing outside the transaction is touched until the whole rig has been read.
 bool install(const Json& json, bool available) {
     const Json nothing = Json::object();
@@ -52,6 +82,7 @@ bool install(const Json& json, bool available) {
     const Field objects = section("objects");
     std::uint32_t backingStoreType = 1;
     readIfGiven(record, "backingStoreType", backingStoreType);
+    const Refusal refusal = readRefusal(record.find("refusedSubscription"));
     record.finish();
 
     TreeNodes::Retired retired;
@@ -69,6 +100,7 @@ bool install(const Json& json, bool available) {
     for (const ObjectPtr& object : allObjects(storage.contents()))
         treeNodes.update(storage.contents(), object->id, retired);
     if (available) resetLedger();
+    refuseSubscriptions(refusal.type, refusal.until);
     local.backingStoreType = backingStoreType;
     local.available = available;
     storage.commit(storage.changesSince(0));
@@ -145,6 +177,16 @@ void unload() noexcept {
 
 Outcome<> tryCommit(const std::vector<Step>& steps) noexcept {
     return attempt([&] { return commit(steps); });
+}
+
+Outcome<> tryRefuseSubscription(std::string_view storageClass,
+                                std::optional<std::uint32_t> milliseconds) noexcept {
+    return attempt([&] {
+        const Json name = std::string(storageClass);
+        const Refusal refusal = refusalOf(Field{name, "class"}, milliseconds);
+        refuseSubscriptions(refusal.type, refusal.until);
+        return true;
+    });
 }
 
 void waitForEvents() noexcept {

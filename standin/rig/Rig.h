@@ -3,6 +3,8 @@
 // holds no reader or writer, is exempt from injected faults, and throws std::runtime_error for a mistake.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "standin/rig/Changes.h"
@@ -29,6 +31,17 @@ inline void loadLab(std::string_view patch = {}) {
 }
 inline void loadText(std::string_view json) {
     tryLoadText(json).orThrow();
+}
+
+QUENTARIG_API Outcome<> tryRefuseSubscription(std::string_view storageClass,
+                                              std::optional<std::uint32_t> milliseconds) noexcept;
+
+/// From now on the storage refuses to subscribe an observer to the type that covers this class of hardware
+/// (a "class" of the rig file), for so many milliseconds of GetTickCount64, or for good. It refuses one type
+/// at a time, and loading a rig ends the refusal, unless the rig has one of its own.
+inline void refuseSubscription(std::string_view storageClass,
+                               std::optional<std::uint32_t> milliseconds = {}) {
+    tryRefuseSubscription(storageClass, milliseconds).orThrow();
 }
 
 /// Empties the stand-ins and makes the storage unavailable again.

@@ -284,18 +284,19 @@ TEST_F(StorageObserver, NeitherTheEventsNorTheirTaskWaitForAnUpdateOfTheCache) {
     EXPECT_EQ(request(), served());
 }
 
-TEST_F(StorageObserver, AnySubscriptionThatFailsFailsItsCreationAndUndoesTheOthers) {
+TEST_F(StorageObserver, OnlyTheCablesSubscriptionDecidesItsCreationAndItsReleaseUndoesWhatWasMade) {
     observer_.reset();
     const CallHook subscribed("Subscribe"), unsubscribed("Unsubscribe");
     {
         const CallFault third({.call = "Subscribe", .nth = 3});
-        EXPECT_THROW(createStorageNotifier(reporter_), HRESULT);
-        EXPECT_EQ(subscribed.count(), 3U);
-        EXPECT_EQ(unsubscribed.count(), 2U);
+        tStorageNotifierPtr observer = createStorageNotifier(reporter_);
+        EXPECT_EQ(subscribed.count(), 7U);
+        observer.reset();
+        EXPECT_EQ(unsubscribed.count(), 6U);
     }
     const CallFault last({.call = "Subscribe", .nth = 7});
     EXPECT_THROW(createStorageNotifier(reporter_), HRESULT);
-    EXPECT_EQ(unsubscribed.count(), 2U + 6U);
+    EXPECT_EQ(unsubscribed.count(), 6U + 6U);
 }
 
 TEST_F(StorageObserver, OnceReleasedItPassesNothingOnEvenIfTheStorageStillCalls) {

@@ -9,7 +9,7 @@ namespace host {
 namespace {
 
 using standin::CallFault;
-using testing::ElementsAre, testing::HasSubstr, testing::IsEmpty, testing::Not;
+using testing::AllOf, testing::ElementsAre, testing::HasSubstr, testing::IsEmpty, testing::Not;
 namespace rig = standin::rig;
 
 constexpr LONG kCheckOnly = -1;
@@ -106,6 +106,19 @@ TEST_F(Deletion, ADeviceThatStaysReservedHereIsDeletedWithAWarningThatSaysWhy) {
     EXPECT_THAT(deleted.text, HasSubstr(L"The device cannot be reached. (-201003)"));
     EXPECT_FALSE(rig::contains("NetChassis"));
     EXPECT_THAT(rig::takeJournal(), IsEmpty());
+}
+
+TEST_F(Deletion, ADeletionThatWarnsAndCouldNotReleaseTheDeviceSaysBoth) {
+    startLab();
+    Reply deleted;
+    {
+        const CallFault unreachable({.call = "unreserveNetworkDevice", .status = -201003});
+        const CallFault warning({.call = "save", .status = 4711});
+        deleted = expert().remove(id("NetChassis"));
+    }
+    EXPECT_THAT(deleted, Answers(S_OK));
+    EXPECT_THAT(deleted.text, AllOf(HasSubstr(L"(-201003)"), HasSubstr(L"(4711)")));
+    EXPECT_FALSE(rig::contains("NetChassis"));
 }
 
 TEST_F(Deletion, ADeviceReleasedForADeletionThatFailsIsShownReleasedAndAnnounced) {

@@ -416,7 +416,7 @@ TEST_F(ExpertLife, TheModuleUnloadsWithNoThreadOrAllocationLeft) {
 TEST_F(ExpertLife, AStartThatFailsTellsNothingOfWhatItsSubscriptionsSaw) {
     rig::loadLab();
     std::atomic<int> subscriptions = 0;
-    const CallFault third({.call = "Subscribe", .nth = 3});
+    const CallFault cables({.call = "Subscribe", .nth = 7});
     const CallHook subscribe("Subscribe", [&] {
         if (++subscriptions != 2) return;
         rig::add("Fresh", kAbsentDevice);
@@ -436,7 +436,7 @@ TEST_F(ExpertLife, AStartThatFailsTellsNothingOfWhatItsSubscriptionsSaw) {
 #ifndef _WIN32
 TEST_F(ExpertLife, AnItemThatALateExpertCouldNotAnnounceIsHeardOfOnceARequestHasBuiltIt) {
     rig::loadLab();
-    const CallFault third({.call = "Subscribe", .nth = 3});
+    const CallFault cables({.call = "Subscribe", .nth = 7});
     start();
     EXPECT_THAT(expert().itemIds(), Answers(S_FALSE));
     const CallFault unbuildable({.call = "getClassIDForObject"});
@@ -461,7 +461,7 @@ TEST_F(ExpertLife, AnItemThatALateExpertCouldNotAnnounceIsHeardOfOnceARequestHas
 // heard of once, by that announcement or on its own.
 TEST_F(ExpertLife, ALateExpertsAnnouncementLeavesOutWhatTheFrameworkHasJustHeardOf) {
     rig::loadLab();
-    const CallFault third({.call = "Subscribe", .nth = 3});
+    const CallFault cables({.call = "Subscribe", .nth = 7});
     start();
     EXPECT_THAT(expert().itemIds(), Answers(S_FALSE));
 
@@ -509,7 +509,7 @@ TEST_F(ExpertLife, ALateExpertsAnnouncementLeavesOutWhatTheFrameworkHasJustHeard
 TEST_F(ExpertLife, AnObjectThatGoesWhileALateExpertAnnouncesItsItemsIsHeardOfAsRemoved) {
     rig::loadLab();
     const ItemId gone = id("Dev1");
-    const CallFault third({.call = "Subscribe", .nth = 3});
+    const CallFault cables({.call = "Subscribe", .nth = 7});
     start();
     EXPECT_THAT(expert().itemIds(), Answers(S_FALSE));
 
@@ -533,7 +533,7 @@ TEST_F(ExpertLife, AnObjectThatGoesWhileALateExpertAnnouncesItsItemsIsHeardOfAsR
 #endif
 
 // Each served object is of one subscribed kind of hardware, so removing them all tries every subscription.
-TEST_F(ExpertLife, AStartThatMissesOneSubscriptionIsMadeAgainAndThenHearsOfAllTheHardware) {
+TEST_F(ExpertLife, AHardwareSubscriptionThatFailsOnceIsMadeAgainAndThenAllTheHardwareIsHeardOf) {
     const standin::AllocationWatch watch;
     const CallHook anyCall("", [tester = GetCurrentThreadId()] {
         if (GetCurrentThreadId() != tester) watchThisThread();
@@ -544,10 +544,8 @@ TEST_F(ExpertLife, AStartThatMissesOneSubscriptionIsMadeAgainAndThenHearsOfAllTh
         {
             const CallFault fault({.call = "Subscribe", .nth = failing});
             start();
-            EXPECT_THAT(expert().itemIds(), Answers(S_FALSE));
+            EXPECT_EQ(itemIds(), servedIds());
         }
-        ASSERT_TRUE(sink().waitFor(Change::kAdded, id("Dev1")));
-        EXPECT_EQ(itemIds(), servedIds());
 
         const std::vector<ItemId> served = servedIds();
         for (const rig::Identity& object : rig::servedObjects()) {

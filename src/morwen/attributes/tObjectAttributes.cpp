@@ -46,11 +46,14 @@ constexpr std::int32_t kQueryTimeoutMs = 5000;
 
 constexpr std::int32_t kEmptyProductText = -1;
 
-/// For a failure that does not undo what has been done. Without memory for the text, the answer goes
-/// without it.
+/// For a failure that does not undo what has been done. Its text comes first, and what the answer said
+/// already follows on a line of its own. Without memory for them both, the answer keeps what it had.
 void wordAsWarning(const tExpertStringResources& strings, const tStatus2& status, std::wstring& message) {
     try {
-        message = strings.statusToText(status);
+        std::wstring text = strings.statusToText(status);
+        if (text.empty()) return;
+        if (!message.empty()) text.append(L"\n").append(message);
+        message = std::move(text);
     } catch (const std::bad_alloc&) {
     }
 }
@@ -191,7 +194,7 @@ void tObjectAttributes::deleteObject(std::int32_t mode, bool& hadChildren, std::
         finishDeletion(writer, subject_.object, deleteMode, status);
     });
     // The deletion stands. A device that could not be released may still be held by this host, with no item
-    // left to release it, so the answer says so as it would a warning; and as the first, it is the one told.
+    // left to release it, so the answer says so as it would a warning, ahead of the deletion's own.
     if (release.code != 0) wordAsWarning(*subject_.context.strings, release, message);
 }
 

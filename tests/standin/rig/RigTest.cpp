@@ -103,6 +103,8 @@ TEST_F(RigTest, MistakeNamesItsFieldAndLeavesTheOldRig) {
         {R"({"products": {"Burrow-2": {"builtIn": ["Burrow-2"]}}})",
          "products.Burrow-2.builtIn.0: does not fit into this product"},
         {R"({"objects": {"dev1": {"product": "Wren-21"}}})", "objects.dev1: has a name that is taken"},
+        {R"({"refusedSubscription": {"class": "cable"}})",
+         "refusedSubscription.class: is not a class of hardware"},
         {R"({"objects": {"Qub1": {"product": null}}})", "objects.Qub1.product: is missing"},
         {R"({"objects": {"Qub1": null}})", "objects.Qub1Mod7.parent: is not an object of this rig"},
         {R"({"objects": {"Qub1Mod7": {"parent": "Dev1"}}})",
