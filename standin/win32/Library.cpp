@@ -57,6 +57,20 @@ BOOL FreeLibrary(HMODULE library) {
     return library && dlclose(library) == 0 ? TRUE : fail<BOOL>(ERROR_INVALID_HANDLE);
 }
 
+BOOL GetModuleHandleExW(DWORD flags, LPCWSTR name, HMODULE* library) {
+    if (!library || flags != GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS) return fail<BOOL>(ERROR_INVALID_PARAMETER);
+    *library = nullptr;
+    Dl_info owner{};
+    link_map* entry = nullptr;
+    if (dladdr1(name, &owner, reinterpret_cast<void**>(&entry), RTLD_DL_LINKMAP) == 0 || !entry) {
+        return fail<BOOL>(ERROR_MOD_NOT_FOUND);
+    }
+    // The program has no name of its own in the loader's list.
+    const bool isProgram = *entry->l_name == '\0';
+    *library = static_cast<HMODULE>(isProgram ? dlopen(nullptr, RTLD_NOW) : dlopen(entry->l_name, RTLD_NOW | RTLD_NOLOAD));
+    return *library ? TRUE : fail<BOOL>(ERROR_MOD_NOT_FOUND);
+}
+
 HMODULE GetModuleHandleW(LPCWSTR name) {
     HMODULE library = open(name, RTLD_NOLOAD);
     if (library) dlclose(library);
