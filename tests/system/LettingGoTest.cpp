@@ -162,8 +162,10 @@ protected:
         }
         pin_.reset();
         EXPECT_TRUE(ThreadCount::instance().waitUntilNoneIsLeft()) << "a thread of the module's is left";
-        EXPECT_EQ(GetModuleHandleW(L"talmoc.dll"), nullptr);
         EXPECT_EQ(heardAfter_, 0) << "notifications after the expert was let go of";
+        // Only our own layer lets the count see a thread that has been started and has not yet called.
+        if (!kAnnounced) return;
+        EXPECT_EQ(GetModuleHandleW(L"talmoc.dll"), nullptr);
         EXPECT_EQ(rig::usage(), standin::Usage{});
     }
 
