@@ -34,7 +34,8 @@ unsigned __stdcall runThread(void* start) noexcept {
 /// A reference on the module that holds this code.
 HMODULE referenceThisModule() noexcept {
     HMODULE module = nullptr;
-    const auto* address = reinterpret_cast<LPCWSTR>(&runThread);  // NOLINT: the call takes an address so.
+    // The call takes the address of code as it takes a name.
+    const auto* address = reinterpret_cast<LPCWSTR>(&runThread);
     return GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, address, &module) ? module : nullptr;
 }
 
@@ -64,14 +65,16 @@ void startThread(tThreadEntry entry, void* argument, tThreadRecord& thread, cons
     thread.argument = argument;
     thread.entry = entry;
     thread.handle = nullptr;
-    auto* start = new (std::nothrow) tThreadStart{entry, argument, referenceThisModule()};
-    if (start && start->module) {
+    const HMODULE module = referenceThisModule();
+    auto* start = module ? new (std::nothrow) tThreadStart{entry, argument, module} : nullptr;
+    if (start) {
         const std::uintptr_t handle = _beginthreadex(nullptr, 0, &runThread, start, 0, &thread.threadId);
-        thread.handle = reinterpret_cast<HANDLE>(handle);  // NOLINT(performance-no-int-to-ptr): it is a handle.
+        // NOLINTNEXTLINE(performance-no-int-to-ptr): it is a handle.
+        thread.handle = reinterpret_cast<HANDLE>(handle);
     }
     if (!thread.handle) {
-        if (start && start->module) FreeLibrary(start->module);
         delete start;
+        if (module) FreeLibrary(module);
         setStatus(status, kStatusCreationFailed);
         return;
     }

@@ -85,7 +85,7 @@ thread_local HMODULE libraryToGiveBack = nullptr;
 void runToItsEnd(unsigned (*entry)(void*), void* argument) {
     std::jmp_buf exit;
     exitPoint = &exit;
-    // NOLINTNEXTLINE(cert-err52-cpp): the frames that FreeLibraryAndExitThread leaves hold nothing to destroy.
+    // The frames that FreeLibraryAndExitThread leaves behind hold nothing to destroy.
     if (setjmp(exit) == 0) entry(argument);
     exitPoint = nullptr;
     if (HMODULE library = std::exchange(libraryToGiveBack, nullptr)) FreeLibrary(library);
@@ -96,6 +96,8 @@ public:
     Thread(unsigned (*entry)(void*), void* argument, DWORD id)
         : thread_([entry, argument, id, returned = returned_] {
               ownThreadId = id;
+              // So that a test can tell this thread from those that the stand-ins start for themselves.
+              standin::noteCall("ThreadStart");
               runToItsEnd(entry, argument);
               returned->set();
           }) {}

@@ -11,6 +11,7 @@
 #include <exception>
 #include <functional>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -26,7 +27,8 @@ namespace {
 using standin::CallHook;
 namespace rig = standin::rig;
 
-/// Counts the threads other than the test's that call into the stand-ins, and sees them end.
+/// Counts the threads other than the test's that call into the stand-ins, and sees them end. Our own Win32
+/// layer also lets it count a thread from its start, before the thread has called anything.
 class ThreadCount {
 public:
     static ThreadCount& instance() {
@@ -34,20 +36,22 @@ public:
         return count;
     }
 
-    /// Where our own Win32 layer starts a thread, before the thread can have been seen.
     void seeAStart() { change(+1, 0); }
 
-    void seeThisThread(bool announced) {
+    /// `started` says that seeAStart counted it.
+    void seeThisThread(bool started) {
         struct Witness {
-            explicit Witness(bool announced) { instance().change(announced ? -1 : 0, +1); }
+            Witness() { instance().change(0, +1); }
             ~Witness() { instance().change(0, -1); }
+            bool startSeen = false;
         };
-        thread_local const Witness witness(announced);
+        thread_local Witness witness;
+        if (started && !std::exchange(witness.startSeen, true)) change(-1, 0);
     }
 
     [[nodiscard]] bool waitUntilNoneIsLeft() {
         std::unique_lock lock(mutex_);
-        return ended_.wait_for(lock, kPatience, [this] { return starting_ <= 0 && alive_ == 0; });
+        return ended_.wait_for(lock, kPatience, [this] { return starting_ == 0 && alive_ == 0; });
     }
 
 private:
@@ -60,7 +64,7 @@ private:
 
     std::mutex mutex_;
     std::condition_variable ended_;
-    int starting_ = 0;
+    int starting_ = 0;  ///< Started and not yet seen.
     int alive_ = 0;
 };
 
@@ -107,9 +111,9 @@ private:
 };
 
 #ifdef _WIN32
-constexpr bool kAnnounced = false;
+constexpr bool kStartsAreSeen = false;
 #else
-constexpr bool kAnnounced = true;
+constexpr bool kStartsAreSeen = true;
 #endif
 
 class LettingGoBase : public SystemTest {
@@ -128,29 +132,37 @@ protected:
     /// `object`, has `cause` make it, and returns once the call from inside has. After the last Release the
     /// test's own hold on the module goes too, while that notification is still under way.
     void letGoAt(Way way, Change change, const std::string& object, const std::function<void()>& cause) {
-        std::promise<void> returned;
-        std::future<void> hasReturned = returned.get_future();
-        std::promise<void> unpinned;
-        const std::shared_future<void> isUnpinned = unpinned.get_future().share();
-        std::atomic<bool> done = false;
-        ObjectId item(object);
-        sink().setAction([&, isUnpinned](const Notification& notification) {
+        // The sink keeps it for as long as it may be called.
+        struct Arming {
+            Arming(Way way, Change change, const std::string& object)
+                : way(way), change(change), item(object) {}
+
+            const Way way;
+            const Change change;
+            ObjectId item;
+            std::atomic<bool> done = false;
+            std::promise<void> returned, unpinned;
+            const std::shared_future<void> isUnpinned = unpinned.get_future().share();
+        };
+        const auto arming = std::make_shared<Arming>(way, change, object);
+        std::future<void> hasReturned = arming->returned.get_future();
+        sink().setAction([this, arming](const Notification& notification) {
             if (letGo_) ++heardAfter_;
-            if (notification.change != change || !item.isIn(notification)) return;
-            if (done.exchange(true)) return;
-            switch (way) {
+            if (notification.change != arming->change || !arming->item.isIn(notification)) return;
+            if (arming->done.exchange(true)) return;
+            switch (arming->way) {
             case Way::kUninitialize: EXPECT_THAT(framework_->uninitialize(), Answers(S_OK)); break;
             case Way::kInitialize: EXPECT_THAT(framework_->initialize(), Answers(S_OK)); break;
             case Way::kRelease: framework_.reset(); break;
             }
-            letGo_ = way != Way::kInitialize;
-            returned.set_value();
-            if (way == Way::kRelease) isUnpinned.wait_for(kPatience);
+            letGo_ = arming->way != Way::kInitialize;
+            arming->returned.set_value();
+            if (arming->way == Way::kRelease) arming->isUnpinned.wait_for(kPatience);
         });
         cause();
         returnsInTime(hasReturned, describe(way));
         if (way == Way::kRelease) pin_.reset();
-        unpinned.set_value();
+        arming->unpinned.set_value();
     }
 
     /// Lets go of what the notification did not, and checks that the module has gone with all its threads.
@@ -164,7 +176,7 @@ protected:
         EXPECT_TRUE(ThreadCount::instance().waitUntilNoneIsLeft()) << "a thread of the module's is left";
         EXPECT_EQ(heardAfter_, 0) << "notifications after the expert was let go of";
         // Only our own layer lets the count see a thread that has been started and has not yet called.
-        if (!kAnnounced) return;
+        if (!kStartsAreSeen) return;
         EXPECT_EQ(GetModuleHandleW(L"talmoc.dll"), nullptr);
         EXPECT_EQ(rig::usage(), standin::Usage{});
     }
@@ -174,8 +186,10 @@ private:
     std::atomic<bool> letGo_ = false;
     std::atomic<int> heardAfter_ = 0;
     const CallHook starts_{"_beginthreadex", [] { ThreadCount::instance().seeAStart(); }};
+    const CallHook started_{"ThreadStart", [] { ThreadCount::instance().seeThisThread(true); }};
     const CallHook anyCall_{"", [tester = GetCurrentThreadId()] {
-                                if (GetCurrentThreadId() != tester) ThreadCount::instance().seeThisThread(kAnnounced);
+                                if (GetCurrentThreadId() != tester)
+                                    ThreadCount::instance().seeThisThread(false);
                             }};
 };
 
@@ -244,7 +258,8 @@ TEST_P(LettingGo, FromInsideANotificationReturnsAndThenNothingIsHeardAndNoThread
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWayInEveryNotification, LettingGo,
-                         testing::Combine(testing::Values(Way::kUninitialize, Way::kInitialize, Way::kRelease),
+                         testing::Combine(testing::Values(Way::kUninitialize, Way::kInitialize,
+                                                          Way::kRelease),
                                           testing::ValuesIn(kScenes)),
                          [](const testing::TestParamInfo<LettingGo::ParamType>& param) {
                              return std::string(describe(std::get<0>(param.param))) + "In" +
@@ -252,42 +267,48 @@ INSTANTIATE_TEST_SUITE_P(EveryWayInEveryNotification, LettingGo,
                          });
 
 #ifndef _WIN32
-// Our own Win32 layer alone lets a test see the framework's thread signal the workers and a worker meet a held
-// lock. The framework learns that a change is coming only from the answer, so the change must not come first.
-TEST_F(SystemTest, ADeferredReadsChangeIsHeardOnlyOnceItsPendingHasBeenAnswered) {
+// Our own Win32 layer alone lets a test see the framework's thread signal the workers and a worker meet a
+// held lock. The framework learns that a change is coming only from the answer, so the change must not come
+// first.
+using DeferredRead = SystemTest;
+
+TEST_F(DeferredRead, ItsChangeIsHeardOnlyOnceItsPendingHasBeenAnswered) {
     startLab();
-    const ItemId board = id("Dev1");
+    const ItemId board = id("Dev1"), other = id("Dev2");
     const Tags dynamic = expert().dynamicTags(board).orThrow();
+    const Tags othersDynamic = expert().dynamicTags(other).orThrow();
     settle();
 
     std::atomic<bool> answered = false, heardFirst = false;
     std::promise<void> queued, heldOrHeard;
-    std::shared_future<void> isQueued = queued.get_future().share();
+    const std::shared_future<void> isQueued = queued.get_future().share();
     std::future<void> mayGoOn = heldOrHeard.get_future();
     std::once_flag once;
     const auto goOn = [&] { std::call_once(once, [&] { heldOrHeard.set_value(); }); };
+    const auto isChangeOf = [](const Notification& notification, const ItemId& item) {
+        return notification.change == Change::kChanged && notification.items == std::vector{item};
+    };
+    // A worker kept in the sink by another read takes the next task as soon as it is queued, unwoken.
     sink().setAction([&](const Notification& notification) {
-        if (notification.change != Change::kChanged || notification.items != std::vector{board}) return;
+        if (isChangeOf(notification, other)) isQueued.wait_for(kPatience);
+        if (!isChangeOf(notification, board)) return;
         if (!answered) heardFirst = true;
         goOn();
     });
-    // A worker busy with a look takes the read as soon as it is queued, with no need to be woken.
-    const CallHook look("getSession", [&, held = false]() mutable {
-        if (!std::exchange(held, true)) isQueued.wait_for(kPatience);
-    });
-    rig::unplug("Dev2");
+    EXPECT_THAT(expert().propertiesForTags(other, othersDynamic, true), Answers(QVSYS_E_REFRESH_PENDING));
+
+    // The framework's thread is held once it has queued the read, until the change comes or a worker meets a
+    // lock that the held thread holds.
     const CallHook waiting("EnterCriticalSection", [&, tester = GetCurrentThreadId()] {
-        if (GetCurrentThreadId() != tester && isQueued.wait_for(std::chrono::seconds(0)) ==
-                                                  std::future_status::ready) {
+        if (GetCurrentThreadId() != tester &&
+            isQueued.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
             goOn();
         }
     });
-    // The framework's thread is held once it has queued the read, until the change comes or a worker waits.
     const CallHook signal = onTester("SetEvent", 1, [&] {
         queued.set_value();
         mayGoOn.wait_for(kPatience);
     });
-
     EXPECT_THAT(expert().propertiesForTags(board, dynamic, true), Answers(QVSYS_E_REFRESH_PENDING));
     answered = true;
     EXPECT_TRUE(hears(Change::kChanged, board));

@@ -125,7 +125,8 @@ HRESULT ExpertAdapterBase::handleException(BSTR* errorText) noexcept {
 
 /// The framework keeps its own calls from overlapping this, but cannot know when its sink is about to call
 /// back. The old expert is destroyed only after the lock is released: it joins threads that may wait for it.
-void ExpertAdapterBase::replaceExpert(std::unique_ptr<Expert> expert, std::unique_ptr<Disposal> disposal) noexcept {
+void ExpertAdapterBase::replaceExpert(std::unique_ptr<Expert> expert,
+                                      std::unique_ptr<Disposal> disposal) noexcept {
     {
         const auto quiet = notifications_->holdBack();
         expert_.swap(expert);
