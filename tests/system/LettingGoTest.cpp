@@ -279,7 +279,7 @@ TEST_F(DeferredRead, ItsChangeIsHeardOnlyOnceItsPendingHasBeenAnswered) {
     const Tags othersDynamic = expert().dynamicTags(other).orThrow();
     settle();
 
-    std::atomic<bool> answered = false, heardFirst = false;
+    std::atomic<bool> inTheCall = false, heardFirst = false;
     std::promise<void> queued, heldOrHeard;
     const std::shared_future<void> isQueued = queued.get_future().share();
     std::future<void> mayGoOn = heldOrHeard.get_future();
@@ -292,7 +292,7 @@ TEST_F(DeferredRead, ItsChangeIsHeardOnlyOnceItsPendingHasBeenAnswered) {
     sink().setAction([&](const Notification& notification) {
         if (isChangeOf(notification, other)) isQueued.wait_for(kPatience);
         if (!isChangeOf(notification, board)) return;
-        if (!answered) heardFirst = true;
+        if (inTheCall) heardFirst = true;
         goOn();
     });
     EXPECT_THAT(expert().propertiesForTags(other, othersDynamic, true), Answers(QVSYS_E_REFRESH_PENDING));
@@ -306,11 +306,12 @@ TEST_F(DeferredRead, ItsChangeIsHeardOnlyOnceItsPendingHasBeenAnswered) {
         }
     });
     const CallHook signal = onTester("SetEvent", 1, [&] {
+        inTheCall = true;
         queued.set_value();
         mayGoOn.wait_for(kPatience);
+        inTheCall = false;
     });
     EXPECT_THAT(expert().propertiesForTags(board, dynamic, true), Answers(QVSYS_E_REFRESH_PENDING));
-    answered = true;
     EXPECT_TRUE(hears(Change::kChanged, board));
     EXPECT_FALSE(heardFirst) << "the change came before the answer that promised it";
 }
