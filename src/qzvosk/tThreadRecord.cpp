@@ -3,6 +3,7 @@
 #include <process.h>
 
 #include <array>
+#include <new>
 
 #include "qzvosk/StatusCodes.h"
 
@@ -12,10 +13,30 @@ namespace {
 constexpr DWORD kThreadNameException = 0x406D1388;
 constexpr ULONG_PTR kThreadNameRecordType = 0x1000;
 
-unsigned __stdcall runThread(void* record) noexcept {
-    const auto& thread = *static_cast<const tThreadRecord*>(record);
-    thread.entry(thread.argument);
-    return 0;
+thread_local bool isOwnThread = false;
+
+/// What a new thread runs, and the module reference that it gives back at its end.
+struct tThreadStart {
+    tThreadEntry entry;
+    void* argument;
+    HMODULE module;
+};
+
+unsigned __stdcall runThread(void* start) noexcept {
+    const tThreadStart begun = *static_cast<const tThreadStart*>(start);
+    delete static_cast<const tThreadStart*>(start);
+    isOwnThread = true;
+    begun.entry(begun.argument);
+    // Out of the module before its last reference may go.
+    FreeLibraryAndExitThread(begun.module, 0);
+}
+
+/// A reference on the module that holds this code.
+HMODULE referenceThisModule() noexcept {
+    HMODULE module = nullptr;
+    // The call takes the address of code as it takes a name.
+    const auto* address = reinterpret_cast<LPCWSTR>(&runThread);
+    return GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, address, &module) ? module : nullptr;
 }
 
 LONG WINAPI ignoreThreadName(EXCEPTION_POINTERS* exception) noexcept {
@@ -43,9 +64,17 @@ void startThread(tThreadEntry entry, void* argument, tThreadRecord& thread, cons
 
     thread.argument = argument;
     thread.entry = entry;
-    const std::uintptr_t handle = _beginthreadex(nullptr, 0, &runThread, &thread, 0, &thread.threadId);
-    thread.handle = reinterpret_cast<HANDLE>(handle);  // NOLINT(performance-no-int-to-ptr): it is a handle.
+    thread.handle = nullptr;
+    const HMODULE module = referenceThisModule();
+    auto* start = module ? new (std::nothrow) tThreadStart{entry, argument, module} : nullptr;
+    if (start) {
+        const std::uintptr_t handle = _beginthreadex(nullptr, 0, &runThread, start, 0, &thread.threadId);
+        // NOLINTNEXTLINE(performance-no-int-to-ptr): it is a handle.
+        thread.handle = reinterpret_cast<HANDLE>(handle);
+    }
     if (!thread.handle) {
+        delete start;
+        if (module) FreeLibrary(module);
         setStatus(status, kStatusCreationFailed);
         return;
     }
@@ -71,6 +100,15 @@ void joinThread(tThreadRecord& thread) noexcept {
     WaitForSingleObject(thread.handle, INFINITE);
     CloseHandle(thread.handle);
     thread = tThreadRecord();
+}
+
+void detachThread(tThreadRecord& thread) noexcept {
+    if (thread.valid) CloseHandle(thread.handle);
+    thread = tThreadRecord();
+}
+
+bool onOwnThread() noexcept {
+    return isOwnThread;
 }
 
 }  // namespace nQZMorwen100::nQZVOSK000

@@ -11,7 +11,7 @@ namespace nQZMorwen100::nQZVOSK000 {
 
 using tThreadEntry = void (*)(void* argument) noexcept;
 
-/// The thread reads its record, which must therefore stay in place until joinThread has returned.
+/// What startThread fills in, for the thread's owner. The thread itself does not read it.
 struct tThreadRecord {
     std::uint32_t threadId = 0;
     void* argument = nullptr;
@@ -22,7 +22,9 @@ struct tThreadRecord {
 };
 
 /// Runs `entry(argument)` on a new thread of normal priority, which debuggers show as `name`. The record says
-/// whether there is a thread to join: one whose priority could not be set is an error, but runs.
+/// whether there is a thread to join: one whose priority could not be set is an error, but runs. The thread
+/// holds a reference on the module whose code it runs, and gives it back as it ends, so that the module stays
+/// loaded until no such thread is left in it.
 void startThread(tThreadEntry entry, void* argument, tThreadRecord& thread, const char* name,
                  tStatusRecord& status) noexcept;
 
@@ -30,5 +32,12 @@ void setThreadPriority(const tThreadRecord& thread, int priority, tStatusRecord&
 
 /// Waits for the thread to end, however long that takes, and closes its handle. Does nothing without one.
 void joinThread(tThreadRecord& thread) noexcept;
+
+/// Lets the thread run on with nobody to join it. Its module reference keeps its code there until it ends.
+void detachThread(tThreadRecord& thread) noexcept;
+
+/// Whether the calling thread is one that startThread started. Such a thread cannot wait for itself, so what
+/// it asks to be torn down has to be left to another.
+bool onOwnThread() noexcept;
 
 }  // namespace nQZMorwen100::nQZVOSK000

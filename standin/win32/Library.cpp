@@ -5,6 +5,7 @@
 #include <climits>
 #include <dlfcn.h>
 #include <link.h>
+#include <mutex>
 #include <unistd.h>
 
 #include "standin/win32/Encoding.h"
@@ -20,8 +21,13 @@ std::string sharedObjectPath(std::string path) {
     return path.insert(path.rfind('/') + 1, "lib") + ".so";
 }
 
+/// The platform's loader takes one library in or out at a time, and so what a thread did before it let go of
+/// a library comes before that library's unloading on another thread.
+std::recursive_mutex loaderLock;
+
 HMODULE open(LPCWSTR path, int mode) {
     if (!path) return fail<HMODULE>(ERROR_INVALID_PARAMETER);
+    const std::scoped_lock lock(loaderLock);
     std::string file = toUtf8(path);
     std::ranges::replace(file, '\\', '/');
     void* library = dlopen(file.c_str(), RTLD_NOW | mode);
@@ -54,10 +60,30 @@ FARPROC GetProcAddress(HMODULE library, LPCSTR name) {
 }
 
 BOOL FreeLibrary(HMODULE library) {
+    const std::scoped_lock lock(loaderLock);
     return library && dlclose(library) == 0 ? TRUE : fail<BOOL>(ERROR_INVALID_HANDLE);
 }
 
+BOOL GetModuleHandleExW(DWORD flags, LPCWSTR name, HMODULE* library) {
+    if (!library || flags != GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS) {
+        return fail<BOOL>(ERROR_INVALID_PARAMETER);
+    }
+    *library = nullptr;
+    const std::scoped_lock lock(loaderLock);
+    Dl_info owner{};
+    link_map* entry = nullptr;
+    if (dladdr1(name, &owner, reinterpret_cast<void**>(&entry), RTLD_DL_LINKMAP) == 0 || !entry) {
+        return fail<BOOL>(ERROR_MOD_NOT_FOUND);
+    }
+    // The program has no name of its own in the loader's list.
+    const bool isProgram = *entry->l_name == '\0';
+    *library = static_cast<HMODULE>(isProgram ? dlopen(nullptr, RTLD_NOW)
+                                              : dlopen(entry->l_name, RTLD_NOW | RTLD_NOLOAD));
+    return *library ? TRUE : fail<BOOL>(ERROR_MOD_NOT_FOUND);
+}
+
 HMODULE GetModuleHandleW(LPCWSTR name) {
+    const std::scoped_lock lock(loaderLock);
     HMODULE library = open(name, RTLD_NOLOAD);
     if (library) dlclose(library);
     return library;

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <csetjmp>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -76,12 +78,27 @@ DWORD newThreadId() {
     return lastThreadId.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
+/// Where a thread that ends itself resumes, out of the code that called, and the library it then gives back.
+thread_local std::jmp_buf* exitPoint = nullptr;
+thread_local HMODULE libraryToGiveBack = nullptr;
+
+void runToItsEnd(unsigned (*entry)(void*), void* argument) {
+    std::jmp_buf exit;
+    exitPoint = &exit;
+    // The frames that FreeLibraryAndExitThread leaves behind hold nothing to destroy.
+    if (setjmp(exit) == 0) entry(argument);
+    exitPoint = nullptr;
+    if (HMODULE library = std::exchange(libraryToGiveBack, nullptr)) FreeLibrary(library);
+}
+
 class Thread final : public Object {
 public:
     Thread(unsigned (*entry)(void*), void* argument, DWORD id)
         : thread_([entry, argument, id, returned = returned_] {
               ownThreadId = id;
-              entry(argument);
+              // So that a test can tell this thread from those that the stand-ins start for themselves.
+              standin::noteCall("ThreadStart");
+              runToItsEnd(entry, argument);
               returned->set();
           }) {}
 
@@ -210,6 +227,12 @@ std::uintptr_t _beginthreadex(void*, unsigned, unsigned (*entry)(void*), void* a
     } catch (const std::system_error&) {
         return fail<std::uintptr_t>(ERROR_NOT_ENOUGH_MEMORY);
     }
+}
+
+void FreeLibraryAndExitThread(HMODULE library, DWORD) {
+    if (!exitPoint) std::terminate();
+    libraryToGiveBack = library;
+    std::longjmp(*exitPoint, 1);
 }
 
 DWORD GetCurrentThreadId() {

@@ -9,7 +9,9 @@
 #include "expkit/com/BStr.h"
 #include "expkit/com/Barrier.h"
 #include "expkit/com/Enumerators.h"
+#include "expkit/task/FrameworkCall.h"
 #include "qzcfghub/Results.h"
+#include "qzvosk/tThreadRecord.h"
 
 namespace expkit {
 namespace {
@@ -82,12 +84,28 @@ HRESULT resetOrFallBack(Expert& expert, const ItemId& name, std::int32_t mode, s
 
 }  // namespace
 
+/// An expert let go of on one of its own threads, and what its threads deliver through.
+struct ExpertAdapterBase::Disposal {
+    static void run(void* disposal) noexcept {
+        const std::unique_ptr<Disposal> self(static_cast<Disposal*>(disposal));
+        // It joins its threads, once they are out of the calls that they were in.
+        self->expert.reset();
+    }
+
+    std::shared_ptr<SyncNotificationHandler> notifications;
+    std::unique_ptr<Expert> expert;
+};
+
 ExpertAdapterBase::ExpertAdapterBase(ExpertFactory factory)
-    : factory_(factory), notifications_(static_cast<IqvSysExpert3*>(this)) {}
+    : factory_(factory),
+      notifications_(std::make_shared<SyncNotificationHandler>(static_cast<IqvSysExpert3*>(this))) {}
+
+ExpertAdapterBase::~ExpertAdapterBase() = default;
 
 template <class Body>
 HRESULT ExpertAdapterBase::call(BSTR* errorText, Body body) noexcept {
     if (!expert_) return E_UNEXPECTED;
+    const FrameworkCall answering;
     try {
         return body(*expert_);
     } catch (...) {
@@ -107,12 +125,29 @@ HRESULT ExpertAdapterBase::handleException(BSTR* errorText) noexcept {
 
 /// The framework keeps its own calls from overlapping this, but cannot know when its sink is about to call
 /// back. The old expert is destroyed only after the lock is released: it joins threads that may wait for it.
-void ExpertAdapterBase::replaceExpert(std::unique_ptr<Expert> expert) noexcept {
+void ExpertAdapterBase::replaceExpert(std::unique_ptr<Expert> expert,
+                                      std::unique_ptr<Disposal> disposal) noexcept {
     {
-        const auto quiet = notifications_.holdBack();
+        const auto quiet = notifications_->holdBack();
         expert_.swap(expert);
+        disposal_.swap(disposal);
     }
-    expert.reset();
+    dispose(std::move(expert), std::move(disposal));
+}
+
+/// The object itself may go before the disposal ends, as when the framework lets go of it from inside a
+/// notification: the disposal keeps what the notification in progress still uses.
+void ExpertAdapterBase::dispose(std::unique_ptr<Expert> expert, std::unique_ptr<Disposal> disposal) noexcept {
+    using namespace nQZMorwen100::nQZVOSK000;
+    if (!expert || !onOwnThread()) return;
+    disposal->expert = std::move(expert);
+    tStatusRecord status;
+    tThreadRecord thread;
+    startThread(&Disposal::run, disposal.get(), thread, "talmoc", status);
+    // The thread owns it now. Without one, the expert is left as it is rather than hang the caller, and the
+    // sink that it delivers through with it; once the framework's sink is gone, nothing hears from it again.
+    (void)disposal.release();
+    detachThread(thread);
 }
 
 HRESULT ExpertAdapterBase::GetExpertId(GUID* id) noexcept {
@@ -137,7 +172,8 @@ HRESULT ExpertAdapterBase::GetShortName(BSTR* name) noexcept {
 
 HRESULT ExpertAdapterBase::Initialize() noexcept {
     try {
-        replaceExpert(factory_(notifications_));
+        auto disposal = std::make_unique<Disposal>(Disposal{notifications_, nullptr});
+        replaceExpert(factory_(*notifications_), std::move(disposal));
         return S_OK;
     } catch (...) {
         return handleException(kNoErrorText);
@@ -145,8 +181,8 @@ HRESULT ExpertAdapterBase::Initialize() noexcept {
 }
 
 HRESULT ExpertAdapterBase::Uninitialize() noexcept {
-    notifications_.disconnect();
-    replaceExpert(nullptr);
+    notifications_->disconnect();
+    replaceExpert(nullptr, nullptr);
     return S_OK;
 }
 
@@ -244,7 +280,7 @@ HRESULT ExpertAdapterBase::EnumItemDynamicTags(const wchar_t* name, IqvSysEnumPr
 }
 
 HRESULT ExpertAdapterBase::SetNotificationHandler(IqvSysNotificationHandler* sink) noexcept {
-    notifications_.setSink(sink);
+    notifications_->setSink(sink);
     return S_OK;
 }
 

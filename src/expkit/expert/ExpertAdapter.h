@@ -87,6 +87,7 @@ public:
 
 protected:
     explicit ExpertAdapterBase(ExpertFactory factory);
+    ~ExpertAdapterBase();
 
     void FinalRelease() noexcept { Uninitialize(); }
 
@@ -97,11 +98,18 @@ private:
     HRESULT call(BSTR* errorText, Body body) noexcept;
     HRESULT handleException(BSTR* errorText) noexcept;
 
-    void replaceExpert(std::unique_ptr<Expert> expert) noexcept;
+    struct Disposal;
+
+    void replaceExpert(std::unique_ptr<Expert> expert, std::unique_ptr<Disposal> disposal) noexcept;
+    /// At once, or else on a thread of its own: one of the expert's threads cannot wait for itself.
+    static void dispose(std::unique_ptr<Expert> expert, std::unique_ptr<Disposal> disposal) noexcept;
 
     ExpertFactory factory_;
-    SyncNotificationHandler notifications_;
+    /// Shared with an expert that is still being disposed of, whose threads may be delivering through it.
+    std::shared_ptr<SyncNotificationHandler> notifications_;
     std::unique_ptr<Expert> expert_;
+    /// Made with the expert, so that letting go of it needs no memory.
+    std::unique_ptr<Disposal> disposal_;
 };
 
 template <class E>

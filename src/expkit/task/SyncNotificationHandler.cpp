@@ -4,6 +4,7 @@
 
 #include "expkit/com/Barrier.h"
 #include "expkit/com/Enumerators.h"
+#include "expkit/task/FrameworkCall.h"
 
 namespace expkit {
 namespace {
@@ -21,21 +22,25 @@ ComPtr<IqvSysEnumStringList> enumerate(Names&& names) noexcept {
 
 }  // namespace
 
-/// Its list of names is built already; the framework is only to be called.
+/// Its list of names is built already; the framework is only to be called, once the call that promised it, if
+/// any, has answered.
 class SyncNotificationHandler::Prepared final : public PreparedNotification {
 public:
-    Prepared(SyncNotificationHandler& handler, NotificationKind kind,
-             ComPtr<IqvSysEnumStringList> names) noexcept
-        : handler_(handler), kind_(kind), names_(std::move(names)) {}
+    Prepared(SyncNotificationHandler& handler, NotificationKind kind, ComPtr<IqvSysEnumStringList> names,
+             std::shared_ptr<AnswerGate> answered) noexcept
+        : handler_(handler), kind_(kind), names_(std::move(names)), answered_(std::move(answered)) {}
 
     void send() noexcept override {
-        if (names_) handler_.deliver(kind_, std::exchange(names_, {}).get());
+        if (!names_) return;
+        if (answered_) std::exchange(answered_, {})->waitForAnswer();
+        handler_.deliver(kind_, std::exchange(names_, {}).get());
     }
 
 private:
     SyncNotificationHandler& handler_;
     NotificationKind kind_;
     ComPtr<IqvSysEnumStringList> names_;
+    std::shared_ptr<AnswerGate> answered_;
 };
 
 void SyncNotificationHandler::notifyItems(NotificationKind kind, const std::vector<ItemId>& names) noexcept {
@@ -55,7 +60,7 @@ std::unique_ptr<PreparedNotification> SyncNotificationHandler::prepare(Notificat
                                                                        std::vector<ItemId> names) {
     ComPtr<IqvSysEnumStringList> enumerator = enumerate(std::move(names));
     if (!enumerator) throw std::bad_alloc();
-    return std::make_unique<Prepared>(*this, kind, std::move(enumerator));
+    return std::make_unique<Prepared>(*this, kind, std::move(enumerator), FrameworkCall::gate());
 }
 
 void SyncNotificationHandler::deliver(NotificationKind kind, IqvSysEnumStringList* names) noexcept {

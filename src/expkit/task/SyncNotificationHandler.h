@@ -23,6 +23,7 @@ public:
     void notifyItems(NotificationKind kind, const std::vector<ItemId>& names) noexcept override;
     bool isConnected() const noexcept override { return connected_; }
     bool tryNotifyItems(NotificationKind kind, const std::vector<ItemId>& names) noexcept override;
+    /// What is prepared during a call of the framework's waits, when sent, until that call has answered.
     std::unique_ptr<PreparedNotification> prepare(NotificationKind kind, std::vector<ItemId> names) override;
 
     /// Waits for a notification in progress on another thread. `sink` may be null.

@@ -259,6 +259,39 @@ TEST(Win32Library, FindsALibrarysOwnExportsOnly) {
     EXPECT_EQ(GetModuleFileNameA(platform.handle(), path, 3), 3U);
 }
 
+TEST(Win32Library, AThreadKeepsALibraryLoadedUntilItGivesItBackOnItsWayOut) {
+    const std::wstring path = host::libraryFolder() + L"qzdevqu.dll";
+    HMODULE loaded = LoadLibraryExW(path.c_str(), nullptr, 8);
+    ASSERT_NE(loaded, nullptr);
+    struct Shared {
+        HMODULE library = nullptr;
+        FARPROC code = nullptr;
+        HANDLE holds = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+        HANDLE mayEnd = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    } shared{.code = GetProcAddress(loaded, "getQuentaVersionString")};
+    const auto body = [](void* argument) -> unsigned {
+        auto& state = *static_cast<Shared*>(argument);
+        GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(state.code),
+                           &state.library);
+        SetEvent(state.holds);
+        WaitForSingleObject(state.mayEnd, INFINITE);
+        FreeLibraryAndExitThread(state.library, 0);
+    };
+    const auto thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, body, &shared, 0, nullptr));
+    ASSERT_NE(thread, nullptr);
+
+    WaitForSingleObject(shared.holds, INFINITE);
+    FreeLibrary(loaded);
+    EXPECT_EQ(GetModuleHandleW(path.c_str()), loaded);
+    SetEvent(shared.mayEnd);
+    EXPECT_EQ(WaitForSingleObject(thread, INFINITE), 0U);
+    EXPECT_EQ(shared.library, loaded);
+    EXPECT_EQ(GetModuleHandleW(path.c_str()), nullptr);
+    CloseHandle(thread);
+    CloseHandle(shared.holds);
+    CloseHandle(shared.mayEnd);
+}
+
 /// The result of opening the key or reading the value, and the number that was read.
 std::pair<LSTATUS, DWORD> readNumber(const wchar_t* path, REGSAM view) {
     HKEY key = nullptr;
