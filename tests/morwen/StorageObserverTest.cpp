@@ -301,6 +301,22 @@ TEST_F(StorageObserver, OnlyTheCablesSubscriptionDecidesItsCreationAndItsRelease
     EXPECT_EQ(unsubscribed.count(), 6U + 6U);
 }
 
+// Nothing would ever subscribe to the refused class, so the expert is better built anew. Only our own Win32
+// layer can refuse it the thread.
+#ifndef _WIN32
+TEST_F(StorageObserver, WithoutAThreadToAskAgainARefusedClassFailsItsCreation) {
+    observer_.reset();
+    const CallHook unsubscribed("Unsubscribe");
+    for (const char* call : {"CreateEventA", "_beginthreadex"}) {
+        SCOPED_TRACE(call);
+        const CallFault third({.call = "Subscribe", .nth = 3});
+        const CallFault noThread({.call = call});
+        EXPECT_THROW(createStorageNotifier(reporter_), HRESULT);
+    }
+    EXPECT_EQ(unsubscribed.count(), 6U + 6U);
+}
+#endif
+
 // The rig's storage ends every subscription with its configuration, but another need not, and would go on
 // calling an observer that has gone. So each is undone: one made later too, and one whose attempt is still
 // under way as the release comes.
