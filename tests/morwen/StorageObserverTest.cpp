@@ -1,6 +1,8 @@
 // The road from the storage's events to the cache and the framework, with the worker's tasks run by hand.
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <cstddef>
 #include <map>
 #include <set>
 #include <string>
@@ -297,6 +299,44 @@ TEST_F(StorageObserver, OnlyTheCablesSubscriptionDecidesItsCreationAndItsRelease
     const CallFault last({.call = "Subscribe", .nth = 7});
     EXPECT_THROW(createStorageNotifier(reporter_), HRESULT);
     EXPECT_EQ(unsubscribed.count(), 6U + 6U);
+}
+
+// Nothing would ever subscribe to the refused class, so the expert is better built anew. Only our own Win32
+// layer can refuse it the thread.
+#ifndef _WIN32
+TEST_F(StorageObserver, WithoutAThreadToAskAgainARefusedClassFailsItsCreation) {
+    observer_.reset();
+    const CallHook unsubscribed("Unsubscribe");
+    for (const char* call : {"CreateEventA", "_beginthreadex"}) {
+        SCOPED_TRACE(call);
+        const CallFault third({.call = "Subscribe", .nth = 3});
+        const CallFault noThread({.call = call});
+        EXPECT_THROW(createStorageNotifier(reporter_), HRESULT);
+    }
+    EXPECT_EQ(unsubscribed.count(), 6U + 6U);
+}
+#endif
+
+// The rig's storage ends every subscription with its configuration, but another need not, and would go on
+// calling an observer that has gone. So each is undone: one made later too, and one whose attempt is still
+// under way as the release comes.
+TEST_F(StorageObserver, ASubscriptionMadeOnceTheStorageTakesItIsUndoneByTheReleaseToo) {
+    observer_.reset();
+    expkit::test::Gate retrying;
+    std::atomic<std::size_t> subscriptions = 0;
+    const CallHook subscribed("Subscribe", [&] {
+        if (++subscriptions == 8) retrying.pass();
+    });
+    const CallHook unsubscribed("Unsubscribe");
+    tStorageNotifierPtr observer;
+    {
+        const CallFault third({.call = "Subscribe", .nth = 3});
+        observer = createStorageNotifier(reporter_);
+    }
+    ASSERT_TRUE(retrying.arrives());
+    retrying.open();
+    observer.reset();
+    EXPECT_EQ(unsubscribed.count(), 7U);
 }
 
 TEST_F(StorageObserver, OnceReleasedItPassesNothingOnEvenIfTheStorageStillCalls) {

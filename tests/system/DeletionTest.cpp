@@ -118,6 +118,8 @@ TEST_F(Deletion, ADeletionThatWarnsAndCouldNotReleaseTheDeviceSaysBoth) {
     }
     EXPECT_THAT(deleted, Answers(S_OK));
     EXPECT_THAT(deleted.text, AllOf(HasSubstr(L"(-201003)"), HasSubstr(L"(4711)")));
+    // A device that may still be held here, with no item left to release it, matters more: it comes first.
+    EXPECT_LT(deleted.text.find(L"(-201003)"), deleted.text.find(L"(4711)"));
     EXPECT_FALSE(rig::contains("NetChassis"));
 }
 
