@@ -47,15 +47,24 @@ constexpr std::int32_t kQueryTimeoutMs = 5000;
 constexpr std::int32_t kEmptyProductText = -1;
 
 /// For a failure that does not undo what has been done. Its text comes first, and what the answer said
-/// already follows on a line of its own. Without memory for them both, the answer keeps what it had.
+/// already follows on a line of its own. Without memory for them both, its text alone is told, for it says
+/// what is left to do.
 void wordAsWarning(const tExpertStringResources& strings, const tStatus2& status, std::wstring& message) {
+    std::wstring text;
     try {
-        std::wstring text = strings.statusToText(status);
-        if (text.empty()) return;
-        if (!message.empty()) text.append(L"\n").append(message);
-        message = std::move(text);
+        text = strings.statusToText(status);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    if (text.empty()) return;
+    try {
+        if (!message.empty()) {
+            text.reserve(text.size() + 1 + message.size());
+            text.append(L"\n").append(message);
+        }
     } catch (const std::bad_alloc&) {
     }
+    message = std::move(text);
 }
 
 bool isNetworkDevice(const tItemSubject& subject, bool simulated) {
