@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -265,6 +266,65 @@ INSTANTIATE_TEST_SUITE_P(EveryWayInEveryNotification, LettingGo,
                              return std::string(describe(std::get<0>(param.param))) + "In" +
                                     std::get<1>(param.param).name;
                          });
+
+/// A framework that starts over with a new expert from inside a notification, and how it does so.
+struct Restart {
+    const char* name;
+    void (*restart)(const Expert& framework, Sink& sink);
+};
+
+void PrintTo(const Restart& restart, std::ostream* out) {
+    *out << restart.name;
+}
+
+const Restart kRestarts[] = {
+    {"InitializeAgain",
+     [](const Expert& framework, Sink&) { EXPECT_THAT(framework.initialize(), Answers(S_OK)); }},
+    {"UninitializeConnectAndInitialize",
+     [](const Expert& framework, Sink& sink) {
+         EXPECT_THAT(framework.uninitialize(), Answers(S_OK));
+         EXPECT_THAT(framework.setSink(&sink), Answers(S_OK));
+         EXPECT_THAT(framework.initialize(), Answers(S_OK));
+     }},
+};
+
+class StartingOver : public LettingGoBase, public testing::WithParamInterface<Restart> {};
+
+// What the old expert still had to tell, such as the change that a read made just before promised, must not
+// come once the framework has started over, among the new expert's news of the same items.
+TEST_P(StartingOver, FromInsideANotificationTheOldExpertIsNotHeardOnceTheCallHasReturned) {
+    startListed(*this);
+    const ItemId board = rig::idOf("Dev1"), other = rig::idOf("Dev2");
+    const Tags dynamic = framework_->dynamicTags(board).orThrow();
+
+    std::atomic<bool> restarted = false, armed = true;
+    std::atomic<int> heardAfter = 0;
+    std::promise<void> returned, oldOneGone;
+    sink().setAction([&](const Notification& notification) {
+        if (restarted) ++heardAfter;
+        if (notification.change != Change::kChanged || notification.items != std::vector{other}) return;
+        if (!armed.exchange(false)) return;
+        EXPECT_THAT(framework_->propertiesForTags(board, dynamic, true), Answers(QVSYS_E_REFRESH_PENDING));
+        GetParam().restart(*framework_, sink());
+        restarted = true;
+        returned.set_value();
+    });
+    // The old expert's workers have been joined once its firmware sessions close: it can say nothing more.
+    std::once_flag gone;
+    const CallHook closed("syncClose", [&, tester = GetCurrentThreadId()] {
+        if (GetCurrentThreadId() != tester) std::call_once(gone, [&] { oldOneGone.set_value(); });
+    });
+    rig::unplug("Dev2");
+    std::future<void> hasReturned = returned.get_future();
+    returnsInTime(hasReturned, GetParam().name);
+    ASSERT_EQ(oldOneGone.get_future().wait_for(kPatience), std::future_status::ready);
+    EXPECT_EQ(heardAfter, 0) << "the old expert was heard after the framework had started over";
+    EXPECT_THAT(framework_->itemIds().orThrow(), testing::Contains(board)) << "the new expert serves the lab";
+    endAndCheck();
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherWay, StartingOver, testing::ValuesIn(kRestarts),
+                         [](const testing::TestParamInfo<Restart>& param) { return param.param.name; });
 
 #ifndef _WIN32
 // Our own Win32 layer alone lets a test see the framework's thread signal the workers and a worker meet a

@@ -84,15 +84,22 @@ HRESULT resetOrFallBack(Expert& expert, const ItemId& name, std::int32_t mode, s
 
 }  // namespace
 
-/// An expert let go of on one of its own threads, and what its threads deliver through.
+/// An expert, and what its threads deliver through, which may have to outlive the object itself.
 struct ExpertAdapterBase::Disposal {
+    explicit Disposal(std::shared_ptr<SyncNotificationHandler> handler) noexcept
+        : notifications(std::move(handler)), channel(*notifications) {}
+    Disposal(const Disposal&) = delete;
+    Disposal& operator=(const Disposal&) = delete;
+    /// The expert goes first: its threads deliver through the channel until they are joined.
+    ~Disposal() { expert.reset(); }
+
     static void run(void* disposal) noexcept {
-        const std::unique_ptr<Disposal> self(static_cast<Disposal*>(disposal));
         // It joins its threads, once they are out of the calls that they were in.
-        self->expert.reset();
+        delete static_cast<Disposal*>(disposal);
     }
 
     std::shared_ptr<SyncNotificationHandler> notifications;
+    SyncNotificationHandler::Channel channel;
     std::unique_ptr<Expert> expert;
 };
 
@@ -139,13 +146,17 @@ void ExpertAdapterBase::replaceExpert(std::unique_ptr<Expert> expert,
 /// notification: the disposal keeps what the notification in progress still uses.
 void ExpertAdapterBase::dispose(std::unique_ptr<Expert> expert, std::unique_ptr<Disposal> disposal) noexcept {
     using namespace nQZMorwen100::nQZVOSK000;
-    if (!expert || !onOwnThread()) return;
+    if (!expert) return;
     disposal->expert = std::move(expert);
+    if (!onOwnThread()) return;
+    // The caller has let go of it, or started over with another, once this returns: what it still had to
+    // tell comes too late.
+    disposal->channel.close();
     tStatusRecord status;
     tThreadRecord thread;
     startThread(&Disposal::run, disposal.get(), thread, "talmoc", status);
-    // The thread owns it now. Without one, the expert is left as it is rather than hang the caller, and the
-    // sink that it delivers through with it; once the framework's sink is gone, nothing hears from it again.
+    // The thread owns it now. Without one, the expert is left as it is rather than hang the caller, and with
+    // its channel closed nothing hears from it again.
     (void)disposal.release();
     detachThread(thread);
 }
@@ -172,8 +183,9 @@ HRESULT ExpertAdapterBase::GetShortName(BSTR* name) noexcept {
 
 HRESULT ExpertAdapterBase::Initialize() noexcept {
     try {
-        auto disposal = std::make_unique<Disposal>(Disposal{notifications_, nullptr});
-        replaceExpert(factory_(*notifications_), std::move(disposal));
+        auto disposal = std::make_unique<Disposal>(notifications_);
+        std::unique_ptr<Expert> expert = factory_(disposal->channel);
+        replaceExpert(std::move(expert), std::move(disposal));
         return S_OK;
     } catch (...) {
         return handleException(kNoErrorText);

@@ -107,9 +107,10 @@ private:
     ExpertFactory factory_;
     /// Shared with an expert that is still being disposed of, whose threads may be delivering through it.
     std::shared_ptr<SyncNotificationHandler> notifications_;
-    std::unique_ptr<Expert> expert_;
-    /// Made with the expert, so that letting go of it needs no memory.
+    /// Made with the expert, so that letting go of it needs no memory. It holds the expert's channel, and so
+    /// outlives it.
     std::unique_ptr<Disposal> disposal_;
+    std::unique_ptr<Expert> expert_;
 };
 
 template <class E>

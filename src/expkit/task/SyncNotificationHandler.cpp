@@ -26,18 +26,23 @@ ComPtr<IqvSysEnumStringList> enumerate(Names&& names) noexcept {
 /// any, has answered.
 class SyncNotificationHandler::Prepared final : public PreparedNotification {
 public:
-    Prepared(SyncNotificationHandler& handler, NotificationKind kind, ComPtr<IqvSysEnumStringList> names,
-             std::shared_ptr<AnswerGate> answered) noexcept
-        : handler_(handler), kind_(kind), names_(std::move(names)), answered_(std::move(answered)) {}
+    Prepared(SyncNotificationHandler& handler, const Channel* channel, NotificationKind kind,
+             ComPtr<IqvSysEnumStringList> names, std::shared_ptr<AnswerGate> answered) noexcept
+        : handler_(handler),
+          channel_(channel),
+          kind_(kind),
+          names_(std::move(names)),
+          answered_(std::move(answered)) {}
 
     void send() noexcept override {
         if (!names_) return;
         if (answered_) std::exchange(answered_, {})->waitForAnswer();
-        handler_.deliver(kind_, std::exchange(names_, {}).get());
+        handler_.deliver(kind_, std::exchange(names_, {}).get(), channel_);
     }
 
 private:
     SyncNotificationHandler& handler_;
+    const Channel* channel_;
     NotificationKind kind_;
     ComPtr<IqvSysEnumStringList> names_;
     std::shared_ptr<AnswerGate> answered_;
@@ -47,25 +52,27 @@ void SyncNotificationHandler::notifyItems(NotificationKind kind, const std::vect
     tryNotifyItems(kind, names);
 }
 
-bool SyncNotificationHandler::tryNotifyItems(NotificationKind kind,
-                                             const std::vector<ItemId>& names) noexcept {
-    if (names.empty() || !isConnected()) return true;
+bool SyncNotificationHandler::tryNotifyItems(NotificationKind kind, const std::vector<ItemId>& names,
+                                             const Channel* channel) noexcept {
+    if (names.empty() || !isConnected() || (channel && !channel->open_)) return true;
     const ComPtr<IqvSysEnumStringList> enumerator = enumerate(names);
     if (!enumerator) return false;
-    deliver(kind, enumerator.get());
+    deliver(kind, enumerator.get(), channel);
     return true;
 }
 
 std::unique_ptr<PreparedNotification> SyncNotificationHandler::prepare(NotificationKind kind,
-                                                                       std::vector<ItemId> names) {
+                                                                       std::vector<ItemId> names,
+                                                                       const Channel* channel) {
     ComPtr<IqvSysEnumStringList> enumerator = enumerate(std::move(names));
     if (!enumerator) throw std::bad_alloc();
-    return std::make_unique<Prepared>(*this, kind, std::move(enumerator), FrameworkCall::gate());
+    return std::make_unique<Prepared>(*this, channel, kind, std::move(enumerator), FrameworkCall::gate());
 }
 
-void SyncNotificationHandler::deliver(NotificationKind kind, IqvSysEnumStringList* names) noexcept {
+void SyncNotificationHandler::deliver(NotificationKind kind, IqvSysEnumStringList* names,
+                                      const Channel* channel) noexcept {
     const std::scoped_lock lock(lock_);
-    if (!sink_) return;
+    if (!sink_ || (channel && !channel->open_)) return;
     // A reference for the call, during which the sink may disconnect itself.
     const ComPtr<IqvSysNotificationHandler> sink = sink_;
     // What the sink answers, or throws, is its own affair: the notification has been delivered.

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "bramble/CqzCS.h"
@@ -22,9 +23,13 @@ public:
 
     void notifyItems(NotificationKind kind, const std::vector<ItemId>& names) noexcept override;
     bool isConnected() const noexcept override { return connected_; }
-    bool tryNotifyItems(NotificationKind kind, const std::vector<ItemId>& names) noexcept override;
+    bool tryNotifyItems(NotificationKind kind, const std::vector<ItemId>& names) noexcept override {
+        return tryNotifyItems(kind, names, nullptr);
+    }
     /// What is prepared during a call of the framework's waits, when sent, until that call has answered.
-    std::unique_ptr<PreparedNotification> prepare(NotificationKind kind, std::vector<ItemId> names) override;
+    std::unique_ptr<PreparedNotification> prepare(NotificationKind kind, std::vector<ItemId> names) override {
+        return prepare(kind, std::move(names), nullptr);
+    }
 
     /// Waits for a notification in progress on another thread. `sink` may be null.
     void setSink(IqvSysNotificationHandler* sink) noexcept;
@@ -33,16 +38,53 @@ public:
     /// Waits likewise, and keeps further notifications waiting for as long as the result is held.
     [[nodiscard]] std::unique_lock<Bramble::CqzCS> holdBack() { return std::unique_lock(lock_); }
 
+    class Channel;
+
 private:
     class Prepared;
 
-    /// Calls the sink, if there is one.
-    void deliver(NotificationKind kind, IqvSysEnumStringList* names) noexcept;
+    bool tryNotifyItems(NotificationKind kind, const std::vector<ItemId>& names,
+                        const Channel* channel) noexcept;
+    std::unique_ptr<PreparedNotification> prepare(NotificationKind kind, std::vector<ItemId> names,
+                                                  const Channel* channel);
+
+    /// Calls the sink, if there is one and `channel`, if given, is open.
+    void deliver(NotificationKind kind, IqvSysEnumStringList* names, const Channel* channel) noexcept;
 
     Bramble::CqzCS lock_;  ///< Guards the sink and writes to the flag, and is held while the sink runs.
     ComPtr<IqvSysNotificationHandler> sink_;
     std::atomic<bool> connected_ = false;
     IUnknown* mainInterface_;
+};
+
+/// What one expert delivers through. Closed, it falls silent for good, while the handler goes on serving the
+/// expert that came after it.
+class SyncNotificationHandler::Channel final : public NotificationHandler {
+public:
+    explicit Channel(SyncNotificationHandler& handler) noexcept : handler_(handler) {}
+
+    void notifyItems(NotificationKind kind, const std::vector<ItemId>& names) noexcept override {
+        tryNotifyItems(kind, names);
+    }
+    bool isConnected() const noexcept override { return open_ && handler_.isConnected(); }
+    bool tryNotifyItems(NotificationKind kind, const std::vector<ItemId>& names) noexcept override {
+        return handler_.tryNotifyItems(kind, names, this);
+    }
+    std::unique_ptr<PreparedNotification> prepare(NotificationKind kind, std::vector<ItemId> names) override {
+        return handler_.prepare(kind, std::move(names), this);
+    }
+
+    /// Waits for a notification in progress on another thread, and lets nothing more through.
+    void close() noexcept {
+        const auto quiet = handler_.holdBack();
+        open_ = false;
+    }
+
+private:
+    friend class SyncNotificationHandler;
+
+    SyncNotificationHandler& handler_;
+    std::atomic<bool> open_ = true;  ///< Cleared under the handler's lock.
 };
 
 }  // namespace expkit
