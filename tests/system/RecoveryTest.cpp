@@ -274,6 +274,39 @@ TEST_F(Recovery, OneBrokenItemCostsARequestForAnotherNothingAndIsTriedAgainOnceP
     }
 }
 
+TEST_F(Recovery, AChangeOfAnotherObjectDoesNotTryABrokenItemAgainBeforeItsSecond) {
+    const struct {
+        const char* what;
+        const char* fault;  ///< Fails once as the first item is built, and then whenever it is tried.
+    } kBroken[] = {{"built short", "getProductNumberForAPI"}, {"not built", "getClassIDForObject"}};
+    for (const auto& [what, fault] : kBroken) {
+        SCOPED_TRACE(what);
+        startRig(labWith({"Dev2", "UsbDev"}));
+        const ItemId broken = servedIds().front(), healthy = servedIds().back();
+        const std::string healthyName = healthy == id("Dev2") ? "Dev2" : "UsbDev";
+        {
+            const CallFault once({.call = fault});
+            itemIds();
+            ASSERT_TRUE(once.fired());
+        }
+        for (int change = 0; change < 3; ++change) {
+            // The storage tells of the change, and the next request brings the cache up to date with it.
+            sink().take();
+            if (change % 2 == 0) {
+                rig::unplug(healthyName);
+            } else {
+                rig::plug(healthyName);
+            }
+            ASSERT_TRUE(hears(Change::kChanged, healthy));
+            const CallFault forGood({.call = fault, .always = true});
+            const CallHook tries(fault);
+            expert().properties(healthy).orThrow();
+            EXPECT_EQ(tries.count(), 0U) << "change " << change;
+        }
+        stop();
+    }
+}
+
 TEST_F(Recovery, AnAnnouncedItemWhoseFirstBuildFailsAnswersThatFailureAndIsHeardOfOnceBuilt) {
     startRig(labWith({"Dev2"}));
     itemIds();
