@@ -152,14 +152,17 @@ private:
     CallHook hold_;
 };
 
-#ifndef _WIN32
-/// What failed to build is tried again no sooner than a second after its last try. Only our own Win32 layer
-/// lets a test move the module's clock on.
+/// What failed to build is tried again no sooner than a second after its last try. Our own Win32 layer lets a
+/// test move the module's clock on; the platform's clock is waited for.
 void letASecondPass() {
     constexpr DWORD kMoreThanASecond = 1100;
+#ifdef _WIN32
+    const ULONGLONG until = GetTickCount64() + kMoreThanASecond;
+    while (GetTickCount64() < until) Sleep(kMoreThanASecond / 10);
+#else
     standin::win32::moveClockOn(kMoreThanASecond);
-}
 #endif
+}
 
 /// Runs `action` on the first call of this name that a thread of the module makes.
 CallHook onWorker(const char* call, std::function<void()> action) {
@@ -708,6 +711,8 @@ TEST_F(Recovery, ACreationWhoseObjectIsStoredAnswersWithABagAndIsAnnounced) {
             EXPECT_TRUE(created.value && isAsExpected(created.value));
         }
         EXPECT_TRUE(hears(Change::kAdded, id("Made")));
+        // An item that a lasting fault kept from being built is tried again a second after its last try.
+        letASecondPass();
         EXPECT_THAT(itemIds(), Contains(id("Made")));
         EXPECT_TRUE(isWhole(expert().read(id("Made"))));
         stop();
