@@ -470,6 +470,23 @@ TEST_F(Recovery, APresenceThatARefreshCouldNotTellIsReadAgainAtTheNextRequest) {
     EXPECT_EQ(listed(item).value(kPresence), PropertyValue(kPresentButNotReady));
 }
 
+TEST_F(Recovery, ALinkWidthThatTheDeviceTreeCouldNotBeSearchedForIsReadAgainAtTheNextRequest) {
+    // The board's node is the rig's only one, and it cannot be looked at during one request: the tree has not
+    // said that it lacks the board.
+    constexpr std::uint32_t kLinkWidth = 0x1030000;
+    constexpr std::int32_t kUnknown = -1;
+    startRig(labWith({"Dev2"}));
+    const ItemId board = id("Dev2");
+    itemIds();
+    {
+        const CallFault fault({.call = "getNode", .always = true});
+        EXPECT_EQ(expert().properties(board).orThrow().value(kLinkWidth), PropertyValue(kUnknown));
+        ASSERT_TRUE(fault.fired());
+    }
+    EXPECT_EQ(expert().properties(board).orThrow().value(kLinkWidth), PropertyValue(std::int32_t{7}));
+    EXPECT_EQ(listed(board).value(kLinkWidth), PropertyValue(std::int32_t{7}));
+}
+
 // The module's clock moves only in our own Win32 layer.
 #ifndef _WIN32
 TEST_F(Recovery, AFirmwareSessionOutlastsTheRebuildOfItsItem) {
