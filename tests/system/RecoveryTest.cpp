@@ -195,8 +195,6 @@ TEST_F(Recovery, ARefreshThatIsPendingIsAlwaysAnnounced) {
     }
 }
 
-// The module's clock moves only in our own Win32 layer.
-#ifndef _WIN32
 TEST_F(Recovery, AnItemThatCouldNotBeBuiltComesInByItselfAsAnAddition) {
     startLab();
     std::vector<ItemId> listed;
@@ -216,6 +214,8 @@ TEST_F(Recovery, AnItemThatCouldNotBeBuiltComesInByItselfAsAnAddition) {
     EXPECT_EQ(count(settle(), Change::kChanged, missing.front()), 0);
 }
 
+// Counting the tries in each second needs a clock that the test moves, which only our own Win32 layer has.
+#ifndef _WIN32
 TEST_F(Recovery, AnObjectThatCannotBecomeAnItemIsTriedAgainOncePerSecond) {
     startRig(labWith({"Dev2", "UsbDev"}));
     const CallFault fault({.call = "getClassIDForObject", .always = true});
@@ -277,6 +277,8 @@ TEST_F(Recovery, OneBrokenItemCostsARequestForAnotherNothingAndIsTriedAgainOnceP
     }
 }
 
+#endif
+
 TEST_F(Recovery, AChangeOfAnotherObjectDoesNotTryABrokenItemAgainBeforeItsSecond) {
     const struct {
         const char* what;
@@ -310,6 +312,9 @@ TEST_F(Recovery, AChangeOfAnotherObjectDoesNotTryABrokenItemAgainBeforeItsSecond
     }
 }
 
+// What it answers until its second has passed needs a clock that the test moves, which only our own Win32
+// layer has.
+#ifndef _WIN32
 TEST_F(Recovery, AnAnnouncedItemWhoseFirstBuildFailsAnswersThatFailureAndIsHeardOfOnceBuilt) {
     startRig(labWith({"Dev2"}));
     itemIds();
@@ -336,6 +341,7 @@ TEST_F(Recovery, AnAnnouncedItemWhoseFirstBuildFailsAnswersThatFailureAndIsHeard
     EXPECT_THAT(expert().properties(added), Answers(S_OK));
     EXPECT_EQ(count(settle(), Change::kAdded, added), 0);
 }
+#endif
 
 /// A value that an item reads only as it is built, and the call that reads it.
 struct tBuiltValue {
@@ -373,6 +379,8 @@ TEST_F(Recovery, AnItemBuiltWhileAReadFailedIsBuiltAgainAndAnnounced) {
     }
 }
 
+// Counting the tries in each second needs a clock that the test moves, which only our own Win32 layer has.
+#ifndef _WIN32
 TEST_F(Recovery, AnItemBuiltWhileAReadKeepsFailingIsBuiltAgainOncePerSecondAndAnnouncedOnceRight) {
     startRig(labWith({"SimPxi"}));
     const ItemId item = id("SimPxi");
@@ -396,6 +404,7 @@ TEST_F(Recovery, AnItemBuiltWhileAReadKeepsFailingIsBuiltAgainOncePerSecondAndAn
     // Nothing was announced while it kept failing.
     EXPECT_EQ(count(settle(), Change::kChanged, item), 1);
 }
+#endif
 
 TEST_F(Recovery, AnItemBuiltAgainShowsTheValuesThatAreReadOnRequest) {
     startRig(labWith({"UsbDev"}));
@@ -430,8 +439,6 @@ TEST_F(Recovery, AnItemBuiltAgainIsAnnouncedOnlyIfItShowsOtherValues) {
     EXPECT_EQ(builds.count(), 2U);
     EXPECT_EQ(count(settle(), Change::kChanged, item), 0);
 }
-
-#endif
 
 TEST_F(Recovery, AValueThatARefreshCouldNotReadIsReadAgainAtTheNextRequest) {
     startRig(labWith({"UsbDev"}));
@@ -487,8 +494,6 @@ TEST_F(Recovery, ALinkWidthThatTheDeviceTreeCouldNotBeSearchedForIsReadAgainAtTh
     EXPECT_EQ(listed(board).value(kLinkWidth), PropertyValue(std::int32_t{7}));
 }
 
-// The module's clock moves only in our own Win32 layer.
-#ifndef _WIN32
 TEST_F(Recovery, AFirmwareSessionOutlastsTheRebuildOfItsItem) {
     startRig(labWith({"UsbDev"}));
     const ItemId item = id("UsbDev");
@@ -503,7 +508,6 @@ TEST_F(Recovery, AFirmwareSessionOutlastsTheRebuildOfItsItem) {
     letASecondPass();
     EXPECT_EQ(expert().properties(item).orThrow().value(kVendorNumber), PropertyValue(0x4A17U));
 }
-#endif
 
 TEST_F(Recovery, AValueThatIsNotThereIsNotReadAgainAtEachRequest) {
     const struct {
@@ -788,8 +792,6 @@ TEST_F(Recovery, AChangeThatAnItemCouldNotAnnounceIsAnnouncedAtTheNextRequest) {
     EXPECT_TRUE(hears(Change::kChanged, chassis));
 }
 
-// The module's clock moves only in our own Win32 layer.
-#ifndef _WIN32
 TEST_F(Recovery, AnEventWhileTheFirstListingBuildsIsJudgedByWhatTheListingReturns) {
     // The listing builds in the order of the identifiers, so the first is built first and the second next.
     const struct {
@@ -841,8 +843,6 @@ TEST_F(Recovery, AnEventWhileTheFirstListingBuildsIsJudgedByWhatTheListingReturn
     }
 }
 
-#endif
-
 TEST_F(Recovery, AListingShowsNoObjectThatWentWhileItRan) {
     startRig(labWith({"Dev2", "UsbDev"}));
     itemIds();
@@ -886,8 +886,6 @@ TEST_F(Recovery, AListingWhileAnAdditionIsBeingHeardShowsTheItemWhichIsHeardOfOn
     EXPECT_EQ(count(settle(), Change::kAdded, added), 1);
 }
 
-// The module's clock moves only in our own Win32 layer.
-#ifndef _WIN32
 TEST_F(Recovery, WhatAListingHasReturnedIsNeitherAddedAgainNorLeftWhenItGoes) {
     // The first listing shows an object whose event is on its way; or a later one shows an item that the
     // first could not build, and whose object then goes.
@@ -948,8 +946,6 @@ TEST_F(Recovery, AnItemBuiltByAnotherRequestWhileTheFirstListingReadsIsHeardOf) 
     EXPECT_EQ(count(settle(), Change::kAdded, unbuilt), 1);
     EXPECT_EQ(itemIds(), servedIds());
 }
-
-#endif
 
 TEST_F(Recovery, AFirstListingThatRunsOutOfMemoryHandsNothingOver) {
     const std::pair<const char*, std::function<bool(Expert&)>> listings[] = {
