@@ -152,18 +152,6 @@ private:
     CallHook hold_;
 };
 
-/// What failed to build is tried again no sooner than a second after its last try. Our own Win32 layer lets a
-/// test move the module's clock on; the platform's clock is waited for.
-void letASecondPass() {
-    constexpr DWORD kMoreThanASecond = 1100;
-#ifdef _WIN32
-    const ULONGLONG until = GetTickCount64() + kMoreThanASecond;
-    while (GetTickCount64() < until) Sleep(kMoreThanASecond / 10);
-#else
-    standin::win32::moveClockOn(kMoreThanASecond);
-#endif
-}
-
 /// Runs `action` on the first call of this name that a thread of the module makes.
 CallHook onWorker(const char* call, std::function<void()> action) {
     const auto done = std::make_shared<std::atomic<bool>>(false);
