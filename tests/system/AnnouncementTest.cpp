@@ -15,10 +15,6 @@
 
 #include "tests/system/SystemTest.h"
 
-#ifndef _WIN32
-#include "standin/win32/Clock.h"
-#endif
-
 namespace host {
 namespace {
 
@@ -106,8 +102,6 @@ TEST_F(Announcement, APendingReadIsAnsweredByExactlyOneChange) {
     EXPECT_EQ(count(settle(), Change::kChanged, device), 1);
 }
 
-// The module's clock moves only in our own Win32 layer.
-#ifndef _WIN32
 TEST_F(Announcement, AnItemHeardOfWhoseBuildFailedOnceStaysKnown) {
     // Its object goes afterwards; or it stays, and the item is built at the next request.
     for (const bool goes : {true, false}) {
@@ -131,8 +125,7 @@ TEST_F(Announcement, AnItemHeardOfWhoseBuildFailedOnceStaysKnown) {
         }
         if (goes) rig::remove("Newcomer");
         // What could not be built is tried again a second later.
-        constexpr DWORD kMoreThanASecond = 1100;
-        standin::win32::moveClockOn(kMoreThanASecond);
+        letASecondPass();
         expert().properties(id("UsbDev"));
         const Notifications heard = settle();
         // Heard once, during the listing.
@@ -142,7 +135,6 @@ TEST_F(Announcement, AnItemHeardOfWhoseBuildFailedOnceStaysKnown) {
         stop();
     }
 }
-#endif
 
 }  // namespace
 }  // namespace host

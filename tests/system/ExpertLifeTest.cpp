@@ -19,7 +19,6 @@
 #include "tests/system/SystemTest.h"
 
 #ifndef _WIN32
-#include "standin/win32/Clock.h"
 #include "standin/win32/Waits.h"
 #endif
 
@@ -432,8 +431,6 @@ TEST_F(ExpertLife, AStartThatFailsTellsNothingOfWhatItsSubscriptionsSaw) {
 
 // The framework that found no items hears of them from the late expert alone, and so of one that could not
 // be built for that announcement once a request has built it.
-// The module's clock moves only in our own Win32 layer.
-#ifndef _WIN32
 TEST_F(ExpertLife, AnItemThatALateExpertCouldNotAnnounceIsHeardOfOnceARequestHasBuiltIt) {
     rig::loadLab();
     const CallFault cables({.call = "Subscribe", .nth = 7});
@@ -448,12 +445,10 @@ TEST_F(ExpertLife, AnItemThatALateExpertCouldNotAnnounceIsHeardOfOnceARequestHas
     ASSERT_EQ(unheard.size(), 1U);
 
     // What could not be built is tried again a second later.
-    constexpr DWORD kMoreThanASecond = 1100;
-    standin::win32::moveClockOn(kMoreThanASecond);
+    letASecondPass();
     expert().properties(announced.front());
     EXPECT_TRUE(sink().waitFor(Change::kAdded, unheard.front()));
 }
-#endif
 
 // Only our own Win32 layer lets a test see a thread meet a lock that another holds.
 #ifndef _WIN32

@@ -152,15 +152,6 @@ private:
     CallHook hold_;
 };
 
-#ifndef _WIN32
-/// What failed to build is tried again no sooner than a second after its last try. Only our own Win32 layer
-/// lets a test move the module's clock on.
-void letASecondPass() {
-    constexpr DWORD kMoreThanASecond = 1100;
-    standin::win32::moveClockOn(kMoreThanASecond);
-}
-#endif
-
 /// Runs `action` on the first call of this name that a thread of the module makes.
 CallHook onWorker(const char* call, std::function<void()> action) {
     const auto done = std::make_shared<std::atomic<bool>>(false);
@@ -192,8 +183,6 @@ TEST_F(Recovery, ARefreshThatIsPendingIsAlwaysAnnounced) {
     }
 }
 
-// The module's clock moves only in our own Win32 layer.
-#ifndef _WIN32
 TEST_F(Recovery, AnItemThatCouldNotBeBuiltComesInByItselfAsAnAddition) {
     startLab();
     std::vector<ItemId> listed;
@@ -213,6 +202,8 @@ TEST_F(Recovery, AnItemThatCouldNotBeBuiltComesInByItselfAsAnAddition) {
     EXPECT_EQ(count(settle(), Change::kChanged, missing.front()), 0);
 }
 
+// Counting the tries in each second needs a clock that the test moves, which only our own Win32 layer has.
+#ifndef _WIN32
 TEST_F(Recovery, AnObjectThatCannotBecomeAnItemIsTriedAgainOncePerSecond) {
     startRig(labWith({"Dev2", "UsbDev"}));
     const CallFault fault({.call = "getClassIDForObject", .always = true});
@@ -274,6 +265,44 @@ TEST_F(Recovery, OneBrokenItemCostsARequestForAnotherNothingAndIsTriedAgainOnceP
     }
 }
 
+#endif
+
+TEST_F(Recovery, AChangeOfAnotherObjectDoesNotTryABrokenItemAgainBeforeItsSecond) {
+    const struct {
+        const char* what;
+        const char* fault;  ///< Fails once as the first item is built, and then whenever it is tried.
+    } kBroken[] = {{"built short", "getProductNumberForAPI"}, {"not built", "getClassIDForObject"}};
+    for (const auto& [what, fault] : kBroken) {
+        SCOPED_TRACE(what);
+        startRig(labWith({"Dev2", "UsbDev"}));
+        const ItemId broken = servedIds().front(), healthy = servedIds().back();
+        const std::string healthyName = healthy == id("Dev2") ? "Dev2" : "UsbDev";
+        {
+            const CallFault once({.call = fault});
+            itemIds();
+            ASSERT_TRUE(once.fired());
+        }
+        for (int change = 0; change < 3; ++change) {
+            // The storage tells of the change, and the next request brings the cache up to date with it.
+            sink().take();
+            if (change % 2 == 0) {
+                rig::unplug(healthyName);
+            } else {
+                rig::plug(healthyName);
+            }
+            ASSERT_TRUE(hears(Change::kChanged, healthy));
+            const CallFault forGood({.call = fault, .always = true});
+            const CallHook tries(fault);
+            expert().properties(healthy).orThrow();
+            EXPECT_EQ(tries.count(), 0U) << "change " << change;
+        }
+        stop();
+    }
+}
+
+// What it answers until its second has passed needs a clock that the test moves, which only our own Win32
+// layer has.
+#ifndef _WIN32
 TEST_F(Recovery, AnAnnouncedItemWhoseFirstBuildFailsAnswersThatFailureAndIsHeardOfOnceBuilt) {
     startRig(labWith({"Dev2"}));
     itemIds();
@@ -300,6 +329,7 @@ TEST_F(Recovery, AnAnnouncedItemWhoseFirstBuildFailsAnswersThatFailureAndIsHeard
     EXPECT_THAT(expert().properties(added), Answers(S_OK));
     EXPECT_EQ(count(settle(), Change::kAdded, added), 0);
 }
+#endif
 
 /// A value that an item reads only as it is built, and the call that reads it.
 struct tBuiltValue {
@@ -337,6 +367,8 @@ TEST_F(Recovery, AnItemBuiltWhileAReadFailedIsBuiltAgainAndAnnounced) {
     }
 }
 
+// Counting the tries in each second needs a clock that the test moves, which only our own Win32 layer has.
+#ifndef _WIN32
 TEST_F(Recovery, AnItemBuiltWhileAReadKeepsFailingIsBuiltAgainOncePerSecondAndAnnouncedOnceRight) {
     startRig(labWith({"SimPxi"}));
     const ItemId item = id("SimPxi");
@@ -360,6 +392,7 @@ TEST_F(Recovery, AnItemBuiltWhileAReadKeepsFailingIsBuiltAgainOncePerSecondAndAn
     // Nothing was announced while it kept failing.
     EXPECT_EQ(count(settle(), Change::kChanged, item), 1);
 }
+#endif
 
 TEST_F(Recovery, AnItemBuiltAgainShowsTheValuesThatAreReadOnRequest) {
     startRig(labWith({"UsbDev"}));
@@ -394,8 +427,6 @@ TEST_F(Recovery, AnItemBuiltAgainIsAnnouncedOnlyIfItShowsOtherValues) {
     EXPECT_EQ(builds.count(), 2U);
     EXPECT_EQ(count(settle(), Change::kChanged, item), 0);
 }
-
-#endif
 
 TEST_F(Recovery, AValueThatARefreshCouldNotReadIsReadAgainAtTheNextRequest) {
     startRig(labWith({"UsbDev"}));
@@ -434,8 +465,23 @@ TEST_F(Recovery, APresenceThatARefreshCouldNotTellIsReadAgainAtTheNextRequest) {
     EXPECT_EQ(listed(item).value(kPresence), PropertyValue(kPresentButNotReady));
 }
 
-// The module's clock moves only in our own Win32 layer.
-#ifndef _WIN32
+TEST_F(Recovery, ALinkWidthThatTheDeviceTreeCouldNotBeSearchedForIsReadAgainAtTheNextRequest) {
+    // The board's node is the rig's only one, and it cannot be looked at during one request: the tree has not
+    // said that it lacks the board.
+    constexpr std::uint32_t kLinkWidth = 0x1030000;
+    constexpr std::int32_t kUnknown = -1;
+    startRig(labWith({"Dev2"}));
+    const ItemId board = id("Dev2");
+    itemIds();
+    {
+        const CallFault fault({.call = "getNode", .always = true});
+        EXPECT_EQ(expert().properties(board).orThrow().value(kLinkWidth), PropertyValue(kUnknown));
+        ASSERT_TRUE(fault.fired());
+    }
+    EXPECT_EQ(expert().properties(board).orThrow().value(kLinkWidth), PropertyValue(std::int32_t{7}));
+    EXPECT_EQ(listed(board).value(kLinkWidth), PropertyValue(std::int32_t{7}));
+}
+
 TEST_F(Recovery, AFirmwareSessionOutlastsTheRebuildOfItsItem) {
     startRig(labWith({"UsbDev"}));
     const ItemId item = id("UsbDev");
@@ -450,7 +496,6 @@ TEST_F(Recovery, AFirmwareSessionOutlastsTheRebuildOfItsItem) {
     letASecondPass();
     EXPECT_EQ(expert().properties(item).orThrow().value(kVendorNumber), PropertyValue(0x4A17U));
 }
-#endif
 
 TEST_F(Recovery, AValueThatIsNotThereIsNotReadAgainAtEachRequest) {
     const struct {
@@ -675,6 +720,8 @@ TEST_F(Recovery, ACreationWhoseObjectIsStoredAnswersWithABagAndIsAnnounced) {
             EXPECT_TRUE(created.value && isAsExpected(created.value));
         }
         EXPECT_TRUE(hears(Change::kAdded, id("Made")));
+        // An item that a lasting fault kept from being built is tried again a second after its last try.
+        letASecondPass();
         EXPECT_THAT(itemIds(), Contains(id("Made")));
         EXPECT_TRUE(isWhole(expert().read(id("Made"))));
         stop();
@@ -733,8 +780,6 @@ TEST_F(Recovery, AChangeThatAnItemCouldNotAnnounceIsAnnouncedAtTheNextRequest) {
     EXPECT_TRUE(hears(Change::kChanged, chassis));
 }
 
-// The module's clock moves only in our own Win32 layer.
-#ifndef _WIN32
 TEST_F(Recovery, AnEventWhileTheFirstListingBuildsIsJudgedByWhatTheListingReturns) {
     // The listing builds in the order of the identifiers, so the first is built first and the second next.
     const struct {
@@ -786,8 +831,6 @@ TEST_F(Recovery, AnEventWhileTheFirstListingBuildsIsJudgedByWhatTheListingReturn
     }
 }
 
-#endif
-
 TEST_F(Recovery, AListingShowsNoObjectThatWentWhileItRan) {
     startRig(labWith({"Dev2", "UsbDev"}));
     itemIds();
@@ -831,8 +874,6 @@ TEST_F(Recovery, AListingWhileAnAdditionIsBeingHeardShowsTheItemWhichIsHeardOfOn
     EXPECT_EQ(count(settle(), Change::kAdded, added), 1);
 }
 
-// The module's clock moves only in our own Win32 layer.
-#ifndef _WIN32
 TEST_F(Recovery, WhatAListingHasReturnedIsNeitherAddedAgainNorLeftWhenItGoes) {
     // The first listing shows an object whose event is on its way; or a later one shows an item that the
     // first could not build, and whose object then goes.
@@ -893,8 +934,6 @@ TEST_F(Recovery, AnItemBuiltByAnotherRequestWhileTheFirstListingReadsIsHeardOf) 
     EXPECT_EQ(count(settle(), Change::kAdded, unbuilt), 1);
     EXPECT_EQ(itemIds(), servedIds());
 }
-
-#endif
 
 TEST_F(Recovery, AFirstListingThatRunsOutOfMemoryHandsNothingOver) {
     const std::pair<const char*, std::function<bool(Expert&)>> listings[] = {

@@ -100,6 +100,24 @@ TEST_F(Rename, TheHolderOfANameThatIsTakenOverGetsANumberedOne) {
     }
 }
 
+TEST_F(Rename, ANameIsTakenOverFromAnItemThatCouldNotBeBuilt) {
+    startRig(labWith({"Onboard", "UsbDev"}));
+    // The items are built in the order of their identifiers, and the first build fails.
+    const ItemId holder = servedIds().front();
+    const ItemId taker = servedIds().back();
+    const std::wstring name = holder == id("Onboard") ? L"Onboard" : L"UsbDev";
+    {
+        const CallFault fault({.call = "getClassIDForObject"});
+        EXPECT_THAT(expert().itemIds().orThrow(), testing::ElementsAre(taker));
+        ASSERT_TRUE(fault.fired());
+    }
+    const auto renamed = expert().rename(taker, name, kTakeOver);
+    EXPECT_THAT(renamed, Answers(S_OK));
+    EXPECT_EQ(renamed.value.otherItem, holder);
+    EXPECT_EQ(id(narrow(name)), taker);
+    EXPECT_EQ(id(narrow(name) + "_1"), holder);
+}
+
 TEST_F(Rename, ATakeOverThatFailsAtAnyStepLeavesBothNames) {
     startLab();
     ASSERT_EQ(nameOf(id("UsbDev")), L"UsbDev");

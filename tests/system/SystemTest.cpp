@@ -11,6 +11,10 @@
 #include "standin/qzzelku/TestWork.h"
 #include "tools/host/Text.h"
 
+#ifndef _WIN32
+#include "standin/win32/Clock.h"
+#endif
+
 namespace host {
 
 std::string labWith(const std::vector<std::string>& objects, std::string_view patch) {
@@ -20,6 +24,16 @@ std::string labWith(const std::vector<std::string>& objects, std::string_view pa
     lab["objects"] = kept;
     lab.merge_patch(nlohmann::json::parse(patch));
     return lab.dump();
+}
+
+void letASecondPass() {
+    constexpr DWORD kMoreThanASecond = 1100;
+#ifdef _WIN32
+    const ULONGLONG until = GetTickCount64() + kMoreThanASecond;
+    while (GetTickCount64() < until) Sleep(kMoreThanASecond / 10);
+#else
+    standin::win32::moveClockOn(kMoreThanASecond);
+#endif
 }
 
 std::vector<ItemId> servedIds() {

@@ -48,6 +48,10 @@ std::vector<ItemId> servedIds();
 /// The rig's name of each object that it serves.
 std::map<ItemId, std::string> servedNames();
 
+/// What failed is tried again no sooner than a second after its last try. Our own Win32 layer lets a test
+/// move the module's clock on; the platform's clock is waited for.
+void letASecondPass();
+
 /// Runs `action` on the nth call of this name that the calling thread makes. `calls`, when given, counts
 /// them.
 standin::CallHook onTester(

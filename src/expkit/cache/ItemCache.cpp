@@ -124,7 +124,12 @@ bool ItemCache::retryDue() const noexcept {
 void ItemCache::applyTaken() {
     if (taken_.incomplete) {
         taken_ = {.added = enumerateNew()};
-        unbuilt_.clear();
+        // What is still listed is tried now, and keeps whether someone has been answered with its failure.
+        std::erase_if(unbuilt_, [&](const auto& entry) {
+            return !std::ranges::binary_search(taken_.added, entry.first);
+        });
+        const std::uint64_t due = GetTickCount64() + kRetryInterval;
+        for (auto& [id, retry] : unbuilt_) retry.due = due;
     }
     for (const ItemId& id : std::exchange(taken_.removed, {})) {
         items_.erase(id);

@@ -132,6 +132,50 @@ TEST_F(Cache, NoLackOfMemoryLosesAReport) {
     }
 }
 
+/// Fails to build what is in `failing`, with a failure of its own, and notes what the cache says it replaced.
+struct FailingFactory : FakeFactory {
+    BuiltItems createItems(const Names& ids) override {
+        Names buildable;
+        BuiltItems failed;
+        for (const ItemId& id : ids) {
+            if (std::ranges::count(failing, id) == 0) {
+                buildable.push_back(id);
+            } else {
+                failed.failed.emplace_back(id, std::make_exception_ptr(FailException()));
+            }
+        }
+        BuiltItems built = FakeFactory::createItems(buildable);
+        built.failed = std::move(failed.failed);
+        return built;
+    }
+    void replaced(const ItemId& id) noexcept override { replacedIds.push_back(id); }
+
+    Names failing;
+    Names replacedIds;
+};
+
+TEST_F(Cache, OneAnsweredWithTheFailureOfItsBuildHearsOfItOnceBuiltAlsoAfterAnEnumeration) {
+    FailingFactory factory;
+    ItemCache cache(factory);
+    cache.update();
+    factory.stored.push_back(L"c");
+    factory.failing = {L"c"};
+    cache.itemAdded(L"c");
+    cache.update();
+    EXPECT_EQ(refusalOf([&] { cache.getItem(L"c"); }).first, 0x80004005U);
+
+    // A report that finds no room leaves only an enumeration to tell what is stored, and that builds it.
+    factory.failing.clear();
+    {
+        const standin::AllocationFault fault(1);
+        cache.itemChanged(L"a");
+        ASSERT_TRUE(fault.fired());
+    }
+    cache.update();
+    EXPECT_TRUE(cache.contains(L"c"));
+    EXPECT_EQ(factory.replacedIds, Names{L"c"});
+}
+
 TEST_F(Cache, AReportDoesNotWaitForAnUpdateInProgressAndIsNotLostToIt) {
     Gate building;
     factory_.beforeCreating = [&] { building.pass(); };
