@@ -24,6 +24,8 @@ public:
     bool isConnected() const noexcept override { return connected_; }
     bool tryNotifyItems(NotificationKind kind, const std::vector<ItemId>& names) noexcept override;
     std::unique_ptr<PreparedNotification> prepare(NotificationKind kind, std::vector<ItemId> names) override;
+    /// They last until the sink is dropped.
+    std::shared_ptr<Holdings> holdings(std::shared_ptr<Holdings> (*make)()) override;
 
     /// Waits for a notification in progress on another thread. `sink` may be null.
     void setSink(IqvSysNotificationHandler* sink) noexcept;
@@ -38,8 +40,10 @@ private:
     /// Calls the sink, if there is one.
     void deliver(NotificationKind kind, IqvSysEnumStringList* names) noexcept;
 
-    Bramble::CqzCS lock_;  ///< Guards the sink and writes to the flag, and is held while the sink runs.
+    /// Guards the sink, the holdings and writes to the flag, and is held while the sink runs.
+    Bramble::CqzCS lock_;
     ComPtr<IqvSysNotificationHandler> sink_;
+    std::shared_ptr<Holdings> holdings_;
     std::atomic<bool> connected_ = false;
     IUnknown* mainInterface_;
 };
