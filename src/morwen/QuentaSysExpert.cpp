@@ -100,9 +100,9 @@ bool QuentaSysExpert::handOverAllItemProperties(const std::function<bool(const e
     // The names are read only when the framework is to be given something new, for each costs memory.
     std::vector<ItemId> names;
     const auto readNames = [&] {
-        if (names.empty()) std::ranges::transform(items, std::back_inserter(names), [](const auto& item) {
-            return item->getName();
-        });
+        if (!names.empty()) return;
+        names.reserve(items.size());
+        for (const expkit::SharedPtr<expkit::Item>& item : items) names.push_back(item->getName());
     };
     if (listing.needsNames()) {
         readNames();

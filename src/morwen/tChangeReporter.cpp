@@ -63,7 +63,8 @@ bool tOwnChanges::tryNotifyItems(expkit::NotificationKind kind, const std::vecto
 
 std::unique_ptr<expkit::PreparedNotification> tOwnChanges::prepare(expkit::NotificationKind kind,
                                                                    std::vector<ItemId> names) {
-    if (kind != expkit::NotificationKind::kChanged || !reporter_) return others_.prepare(kind, std::move(names));
+    if (kind != expkit::NotificationKind::kChanged || !reporter_)
+        return others_.prepare(kind, std::move(names));
     std::unique_ptr<expkit::PreparedNotification> notification = others_.prepare(kind, names);
     return std::make_unique<tPrepared>(*reporter_, std::move(names), std::move(notification));
 }
@@ -72,7 +73,8 @@ void tChangeReporter::tellOwn(const std::vector<ItemId>& names,
                               expkit::PreparedNotification& notification) noexcept {
     // Between two observations, so that it cannot follow the removal that one of them tells.
     const std::scoped_lock lock(observing_);
-    if (std::ranges::any_of(names, [&](const ItemId& id) { return known_.contains(id); })) notification.send();
+    if (std::ranges::any_of(names, [&](const ItemId& id) { return known_.contains(id); }))
+        notification.send();
 }
 
 void tChangeReporter::post(tStorageChanges&& batch) noexcept {

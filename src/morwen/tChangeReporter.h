@@ -30,11 +30,13 @@ public:
     void reportThrough(tChangeReporter& reporter) noexcept { reporter_ = &reporter; }
 
     void notifyItem(expkit::NotificationKind kind, const expkit::ItemId& name) noexcept override;
-    void notifyItems(expkit::NotificationKind kind, const std::vector<expkit::ItemId>& names) noexcept override {
+    void notifyItems(expkit::NotificationKind kind,
+                     const std::vector<expkit::ItemId>& names) noexcept override {
         tryNotifyItems(kind, names);
     }
     bool isConnected() const noexcept override { return others_.isConnected(); }
-    bool tryNotifyItems(expkit::NotificationKind kind, const std::vector<expkit::ItemId>& names) noexcept override;
+    bool tryNotifyItems(expkit::NotificationKind kind,
+                        const std::vector<expkit::ItemId>& names) noexcept override;
     std::unique_ptr<expkit::PreparedNotification> prepare(expkit::NotificationKind kind,
                                                           std::vector<expkit::ItemId> names) override;
 
@@ -68,7 +70,8 @@ public:
 
     /// Sends `notification`, of an item's own change of `names`, between two observations, if the framework
     /// holds one of them. Allocates nothing, and so may be used where memory has run out.
-    void tellOwn(const std::vector<expkit::ItemId>& names, expkit::PreparedNotification& notification) noexcept;
+    void tellOwn(const std::vector<expkit::ItemId>& names,
+                 expkit::PreparedNotification& notification) noexcept;
 
     /// For a framework that asked for items while none were served: tells it of each item in the cache that
     /// it does not know, between two observations, so that none judges an item by what it is about to hear.

@@ -1,6 +1,6 @@
-// The items that the framework holds: those that it has been given, named or told of, and has not been told to
-// forget. The cache cannot answer that: it lags behind the announcements, drops a deleted item at once, and is
-// locked while it builds items.
+// The items that the framework holds: those that it has been given, named or told of, and has not been told
+// to forget. The cache cannot answer that: it lags behind the announcements, drops a deleted item at once,
+// and is locked while it builds items.
 #pragma once
 
 #include <cstdint>

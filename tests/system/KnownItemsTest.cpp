@@ -12,6 +12,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,7 +26,7 @@ using standin::CallFault, standin::CallHook;
 namespace rig = standin::rig;
 
 constexpr std::uint32_t kName = 0x101F000, kItemId = 0x101D000, kProductClass = 0x2001000,
-                        kIsSimulated = 0x1009000, kPresence = 0x1024000;
+                        kIsSimulated = 0x1009000, kPresence = 0x1024000, kProductName = 0x1006000;
 
 class KnownItems : public SystemTest {
 protected:
@@ -35,7 +36,8 @@ protected:
 
     /// Where the first notification of `change` of `item` comes among those heard, or the end.
     static std::ptrdiff_t placeOf(const Notifications& heard, Change change, const ItemId& item) {
-        return std::ranges::find_if(heard, [&](const Notification& one) { return tells(one, change, item); }) -
+        return std::ranges::find_if(heard,
+                                    [&](const Notification& one) { return tells(one, change, item); }) -
                heard.begin();
     }
 
@@ -77,7 +79,8 @@ TEST_F(KnownItems, AFrameworkThatNeverListsHearsOfWhatBecomesOfTheItemsThatItNam
         const char* how;
         std::function<void(const Expert&, const ItemId&)> name;
     } ways[] = {
-        {"GetItemProperties", [](const Expert& expert, const ItemId& item) { expert.properties(item).orThrow(); }},
+        {"GetItemProperties",
+         [](const Expert& expert, const ItemId& item) { expert.properties(item).orThrow(); }},
         {"GetItemPropertiesForTags",
          [](const Expert& expert, const ItemId& item) { expert.propertiesForTags(item, {kName}).orThrow(); }},
         {"EnumItemDynamicTags", [](const Expert& expert, const ItemId& item) { expert.dynamicTags(item); }},
@@ -97,20 +100,34 @@ TEST_F(KnownItems, AFrameworkThatNeverListsHearsOfWhatBecomesOfTheItemsThatItNam
     }
 }
 
+// The bag of the built item, or the one that only names the item that could not be built yet.
 TEST_F(KnownItems, ACreatedItemThatGoesBeforeAnyLookIsHeardOfAsRemoved) {
-    startLab();
-    ItemId made;
-    {
-        HeldLooks looks;
-        const Bag request{{kProductClass, std::bit_cast<GUID>(rig::classOf("Wren-21"))},
-                          {kIsSimulated, true},
-                          {kName, L"Made"}};
-        made = expert().create(request).orThrow().get<std::wstring>(kItemId);
-        rig::remove("Made");
-        rig::waitForEvents();
+    for (const bool built : {true, false}) {
+        SCOPED_TRACE(built ? "built" : "not built");
+        sink().take();
+        startLab();
+        ItemId made;
+        {
+            HeldLooks looks;
+            std::optional<CallFault> unbuildable;
+            const CallHook stored("synchronize", [&] {
+                if (!built)
+                    unbuildable.emplace(CallFault::Plan{.call = "getClassIDForObject", .always = true});
+            });
+            const Bag request{{kProductClass, std::bit_cast<GUID>(rig::classOf("Wren-21"))},
+                              {kIsSimulated, true},
+                              {kName, L"Made"}};
+            const Bag bag = expert().create(request).orThrow();
+            EXPECT_EQ(bag.has(kProductName), built);
+            made = bag.get<std::wstring>(kItemId);
+            unbuildable.reset();
+            rig::remove("Made");
+            rig::waitForEvents();
+        }
+        EXPECT_TRUE(hears(Change::kRemoved, made));
+        EXPECT_EQ(count(settle(), Change::kAdded, made), 0);
+        stop();
     }
-    EXPECT_TRUE(hears(Change::kRemoved, made));
-    EXPECT_EQ(count(settle(), Change::kAdded, made), 0);
 }
 
 TEST_F(KnownItems, ASecondInitializeKeepsWhatTheFrameworkHolds) {
@@ -120,8 +137,8 @@ TEST_F(KnownItems, ASecondInitializeKeepsWhatTheFrameworkHolds) {
     hearsWhatBecomesOfUsbDevAndDev2();
 }
 
-// An announced item whose first build fails: a framework told that it does not exist drops it, and hears of it
-// again once it is built; one told of the failure keeps it, and hears that it changed.
+// An announced item whose first build fails: a framework told that it does not exist drops it, and hears of
+// it again once it is built; one told of the failure keeps it, and hears that it changed.
 TEST_F(KnownItems, AnAnnouncedItemWhoseFirstBuildFailsIsHeardOfOnceBuilt) {
     startLab();
     expert().itemIds().orThrow();
@@ -140,8 +157,8 @@ TEST_F(KnownItems, AnAnnouncedItemWhoseFirstBuildFailsIsHeardOfOnceBuilt) {
     EXPECT_TRUE(expert().properties(id("Late")).succeeded());
 }
 
-// The item reads its own values anew, and they move; meanwhile another tool removes it, and the framework hears
-// of that. Its change is not told after its removal.
+// The item reads its own values anew, and they move; meanwhile another tool removes it, and the framework
+// hears of that. Its change is not told after its removal.
 TEST_F(KnownItems, AnItemsOwnChangeNeverComesAfterItsRemoval) {
     startLab();
     expert().itemIds().orThrow();
@@ -156,9 +173,10 @@ TEST_F(KnownItems, AnItemsOwnChangeNeverComesAfterItsRemoval) {
     }
     const Notifications heard = settle();
     const std::ptrdiff_t removal = placeOf(heard, Change::kRemoved, chassis);
-    EXPECT_EQ(std::ranges::count_if(heard.begin() + removal, heard.end(),
-                                    [&](const Notification& one) { return tells(one, Change::kChanged, chassis); }),
-              0);
+    EXPECT_EQ(
+        std::ranges::count_if(heard.begin() + removal, heard.end(),
+                              [&](const Notification& one) { return tells(one, Change::kChanged, chassis); }),
+        0);
 }
 
 TEST_F(KnownItems, AnItemWhoseBagTheCollectionRefusedIsAnnouncedAsAdded) {
@@ -171,7 +189,8 @@ TEST_F(KnownItems, AnItemWhoseBagTheCollectionRefusedIsAnnouncedAsAdded) {
     }
     std::vector<ItemId> refused = servedIds();
     std::erase_if(refused, [&](const ItemId& item) {
-        return std::ranges::any_of(bags, [&](const Bag& bag) { return bag.value(kItemId) == PropertyValue(item); });
+        return std::ranges::any_of(bags,
+                                   [&](const Bag& bag) { return bag.value(kItemId) == PropertyValue(item); });
     });
     ASSERT_EQ(refused.size(), 1U);
     const Notifications heard = settle();

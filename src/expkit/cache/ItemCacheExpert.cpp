@@ -78,7 +78,8 @@ void ItemCacheExpert::getAllItemProperties(std::vector<BagPtr>& bags, std::vecto
     std::vector<SharedPtr<Item>> all = currentItems();
     bags.reserve(bags.size() + all.size());
     for (const SharedPtr<Item>& item : all) bags.push_back(freshProperties(*item));
-    if (items) items->insert(items->end(), std::make_move_iterator(all.begin()), std::make_move_iterator(all.end()));
+    if (items)
+        items->insert(items->end(), std::make_move_iterator(all.begin()), std::make_move_iterator(all.end()));
 }
 
 BagPtr ItemCacheExpert::getItemProperties(const ItemId& name) {
