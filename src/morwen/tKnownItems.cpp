@@ -94,10 +94,13 @@ void tKnownItems::end(std::uint64_t began) noexcept {
 }
 
 bool tKnownItems::hold(const ItemId& id, std::uint64_t began) {
-    held_->ids.insert(id);
-    unheld_.erase(id);
-    held_->dropped.erase(id);
+    // What is held is neither unheld nor dropped.
+    if (held_->ids.insert(id).second) {
+        unheld_.erase(id);
+        held_->dropped.erase(id);
+    }
     const auto since = [&](const std::map<ItemId, std::uint64_t>& when) {
+        if (when.empty()) return false;
         const auto found = when.find(id);
         return found != when.end() && found->second >= began;
     };

@@ -73,8 +73,9 @@ private:
     CallHook hold_;
 };
 
-// A framework that keeps identifiers, as in the README, never lists: what it names is its own.
-TEST_F(KnownItems, AFrameworkThatNeverListsHearsOfWhatBecomesOfTheItemsThatItNames) {
+// A framework that keeps identifiers, as in the README, never lists: what it names is its own, as what a
+// listing returns is.
+TEST_F(KnownItems, AFrameworkHearsOfWhatBecomesOfTheItemsThatItHoldsHoweverItCameToHoldThem) {
     const struct {
         const char* how;
         std::function<void(const Expert&, const ItemId&)> name;
@@ -88,6 +89,9 @@ TEST_F(KnownItems, AFrameworkThatNeverListsHearsOfWhatBecomesOfTheItemsThatItNam
          [](const Expert& expert, const ItemId& item) {
              EXPECT_TRUE(expert.validate(item, Bag::request()).succeeded());
          }},
+        {"GetAllItemProperties",
+         [](const Expert& expert, const ItemId&) { expert.allProperties().orThrow(); }},
+        {"EnumItemNames", [](const Expert& expert, const ItemId&) { expert.itemIds().orThrow(); }},
     };
     for (const auto& [how, name] : ways) {
         SCOPED_TRACE(how);

@@ -547,8 +547,8 @@ TEST_F(Recovery, ACreationWhoseObjectIsStoredAnswersWithABagThatHandsTheItemOver
                                           {kProductClass, std::bit_cast<GUID>(rig::classOf("Wren-21"))}};
     };
     // A worker that observes the new object reads its class too, so that fault lasts for the whole creation.
-    // Either bag hands the item over, so the framework hears of no addition; of the item that the bag only
-    // names, it hears that it changed once it is built.
+    // Either bag hands the item over; of the item that the bag only names, the framework hears that it changed
+    // once it is built. It hears of the addition only if a worker announced it before the creation answered.
     const struct {
         CallFault::Plan fault;
         std::function<bool(const Bag&)> isAsExpected;
@@ -570,7 +570,7 @@ TEST_F(Recovery, ACreationWhoseObjectIsStoredAnswersWithABagThatHandsTheItemOver
             EXPECT_TRUE(hears(Change::kChanged, id("Made")));
         }
         EXPECT_TRUE(isWhole(expert().read(id("Made"))));
-        EXPECT_EQ(count(settle(), Change::kAdded, id("Made")), 0);
+        EXPECT_LE(count(settle(), Change::kAdded, id("Made")), 1);
         stop();
     }
 }
