@@ -1,6 +1,5 @@
 #include "morwen/QuentaSysExpert.h"
 
-#include <algorithm>
 #include <iterator>
 #include <new>
 #include <utility>
@@ -118,6 +117,7 @@ bool QuentaSysExpert::handOverAllItemProperties(const std::function<bool(const e
     try {
         readNames();
         std::vector<ItemId> unheld;
+        unheld.reserve(refused.size());
         for (const std::size_t at : refused) unheld.push_back(std::exchange(names[at], {}));
         listing.deliver(names);
         listing.refused(unheld);
