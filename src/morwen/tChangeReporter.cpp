@@ -170,6 +170,9 @@ bool tChangeReporter::report(const tStorageChanges& changes, bool again) {
     cache_.itemsChanged(outcome.changed);
     // A request may have built an added item already, from an earlier state than this one.
     cache_.itemsChanged(outcome.added);
+    // A comparison takes an item that the framework holds for changed, and one that it was given before it
+    // was built may never have reached the cache.
+    if (changes.compare) cache_.itemsAdded(known_.expected());
     // The item has its own values already; the framework hears of it with the rest, unless it is removed.
     if (outcome.changed.empty()) {
         outcome.changed.assign(changes.own.begin(), changes.own.end());

@@ -228,12 +228,19 @@ void tKnownItems::tListing::handOver(const ItemId& id, bool built) noexcept {
 
 void tKnownItems::tListing::expect(const ItemId& id) noexcept {
     try {
+        // Both or neither, so that a comparison finds what is held and not built.
+        std::set<ItemId> expected{id};
         const std::scoped_lock lock(known_.held_->lock);
         known_.hold(id, began_);
-        known_.held_->expected.insert(id);
+        known_.held_->expected.merge(expected);
     } catch (const std::bad_alloc&) {
         known_.compareLater();
     }
+}
+
+std::vector<ItemId> tKnownItems::expected() const {
+    const std::scoped_lock lock(held_->lock);
+    return {held_->expected.begin(), held_->expected.end()};
 }
 
 void tKnownItems::tListing::refused(std::span<const ItemId> ids) noexcept {

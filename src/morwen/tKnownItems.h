@@ -101,6 +101,8 @@ public:
 
     bool contains(const expkit::ItemId& id) const noexcept;
     std::vector<expkit::ItemId> all() const;
+    /// Held, and not yet built.
+    std::vector<expkit::ItemId> expected() const;
 
     /// The framework has been offered every item built so far. Those that it does not hold are announced.
     void countAsListed() noexcept;
