@@ -547,8 +547,9 @@ TEST_F(Recovery, ACreationWhoseObjectIsStoredAnswersWithABagThatHandsTheItemOver
                                           {kProductClass, std::bit_cast<GUID>(rig::classOf("Wren-21"))}};
     };
     // A worker that observes the new object reads its class too, so that fault lasts for the whole creation.
-    // Either bag hands the item over; of the item that the bag only names, the framework hears that it changed
-    // once it is built. It hears of the addition only if a worker announced it before the creation answered.
+    // Either bag hands the item over; of the item that the bag only names, the framework hears that it
+    // changed once it is built. It hears of the addition only if a worker announced it before the creation
+    // answered.
     const struct {
         CallFault::Plan fault;
         std::function<bool(const Bag&)> isAsExpected;
