@@ -1,6 +1,8 @@
 #include "morwen/QuentaSysExpert.h"
 
 #include <iterator>
+#include <new>
+#include <utility>
 
 #include "expkit/com/HResultException.h"
 #include "morwen/StatusToHResult.h"
@@ -40,12 +42,15 @@ QuentaSysExpert::QuentaSysExpert(expkit::NotificationHandler& frameworkHandler)
     : ForwardingExpert(frameworkHandler),
       queue_("talmoc::Worker"),
       notifier_(frameworkHandler, queue_),
-      storage_(session_.get(), &notifier_, &strings_),
-      knownItems_(storage_),
+      ownChanges_(notifier_),
+      storage_(session_.get(), &ownChanges_, &strings_),
+      knownItems_(storage_, frameworkHandler),
       cache_(knownItems_),
-      cacheExpert_(cache_, notifier_, queue_),
+      cacheExpert_(cache_, ownChanges_, queue_),
       reporter_(queue_, cache_, knownItems_, frameworkHandler) {
     knownItems_.announceThrough(reporter_);
+    ownChanges_.reportThrough(reporter_);
+    cacheExpert_.reportLookupsTo(knownItems_);
     try {
         observer_ = createStorageNotifier(reporter_);
     } catch (...) {
@@ -71,23 +76,55 @@ void QuentaSysExpert::getItemNames(std::vector<ItemId>& names) {
     cache_.update();
     std::vector<ItemId> listed;
     cache_.getItemIds(listed);
+    // Made ready first, for the items count as handed over once they are delivered.
     names.reserve(names.size() + listed.size());
+    listing.leaveOutGone(listed);
     listing.deliver(listed);
     std::erase_if(listed, [](const ItemId& id) { return id.empty(); });
     names.insert(names.end(), std::make_move_iterator(listed.begin()), std::make_move_iterator(listed.end()));
 }
 
 void QuentaSysExpert::getAllItemProperties(std::vector<expkit::BagPtr>& bags) {
+    handOverAllItemProperties([&](const expkit::BagPtr& bag) {
+        bags.push_back(bag);
+        return true;
+    });
+}
+
+bool QuentaSysExpert::handOverAllItemProperties(const std::function<bool(const expkit::BagPtr&)>& take) {
     tKnownItems::tListing listing(knownItems_);
     std::vector<expkit::BagPtr> found;
+    std::vector<expkit::SharedPtr<expkit::Item>> items;
+    target().getAllItemProperties(found, &items);
+    // The names are read only when the framework is to be given something new, for each costs memory.
     std::vector<ItemId> names;
-    target().getAllItemProperties(found, &names);
-    // Made ready first, for the items count as handed over once they are delivered.
-    bags.reserve(bags.size() + found.size());
-    listing.deliver(names);
-    for (std::size_t at = 0; at < found.size(); ++at) {
-        if (!names[at].empty()) bags.push_back(std::move(found[at]));
+    const auto readNames = [&] {
+        if (!names.empty()) return;
+        names.reserve(items.size());
+        for (const expkit::SharedPtr<expkit::Item>& item : items) names.push_back(item->getName());
+    };
+    if (listing.needsNames()) {
+        readNames();
+        listing.leaveOutGone(names);
     }
+    std::vector<std::size_t> refused;
+    refused.reserve(found.size());
+    for (std::size_t at = 0; at < found.size(); ++at) {
+        if (!names.empty() && names[at].empty()) continue;
+        if (!take(found[at])) refused.push_back(at);
+    }
+    if (refused.empty() && listing.deliverWhole()) return !found.empty();
+    try {
+        readNames();
+        std::vector<ItemId> unheld;
+        unheld.reserve(refused.size());
+        for (const std::size_t at : refused) unheld.push_back(std::exchange(names[at], {}));
+        listing.deliver(names);
+        listing.refused(unheld);
+    } catch (const std::bad_alloc&) {
+        listing.lose();
+    }
+    return !found.empty();
 }
 
 void QuentaSysExpert::setLanguage(std::uint32_t languageId) {
@@ -101,17 +138,28 @@ void QuentaSysExpert::validateCreateItem(const PropertyBagHandle& bag, TagSet& h
 }
 
 expkit::BagPtr QuentaSysExpert::createItem(const PropertyBagHandle& bag, std::wstring& text) {
+    tKnownItems::tListing listing(knownItems_);
     const tNewItem created = storage_.createNewItem(bag, text);
     // The object is stored, so a failure now would have the framework make a second one. The item comes in by
-    // itself once it can be built, and it is announced as added in any case. Until then the framework knows
-    // it by what the creation has learnt.
+    // itself once it can be built. Until then the framework knows it by what the creation has learnt. Either
+    // bag hands the item over.
+    ItemId name;
+    expkit::BagPtr properties;
     try {
-        const ItemId name = toItemId(created.object);
+        name = toItemId(created.object);
+        listing.expect(name);
         cache_.itemAdded(name);
-        return target().getItemProperties(name);
+        properties = target().getItemProperties(name);
     } catch (...) {
     }
-    return describe(created);
+    const bool built = static_cast<bool>(properties);
+    if (!built) properties = describe(created);
+    if (name.empty()) {
+        listing.lose();
+    } else {
+        listing.handOver(name, built);
+    }
+    return properties;
 }
 
 void QuentaSysExpert::deleteItem(const ItemId& name, std::int32_t mode, bool& flag, std::wstring& text) {

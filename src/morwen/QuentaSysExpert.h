@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ public:
 
     void getItemNames(std::vector<ItemId>& names) override;
     void getAllItemProperties(std::vector<expkit::BagPtr>& bags) override;
+    bool handOverAllItemProperties(const std::function<bool(const expkit::BagPtr&)>& take) override;
     void setLanguage(std::uint32_t languageId) override;
     void validateCreateItem(const PropertyBagHandle& bag, TagSet& handled, std::wstring& text) override;
     expkit::BagPtr createItem(const PropertyBagHandle& bag, std::wstring& text) override;
@@ -48,6 +50,7 @@ private:
     // of them goes.
     expkit::AutoTaskQueue queue_;
     expkit::AsyncNotificationHandler notifier_;
+    tOwnChanges ownChanges_;
     tStorageRuntimeReference runtime_;
     tLocalStorageSession session_;
     tExpertStringResources strings_;

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <set>
 #include <utility>
 #include <vector>
@@ -20,6 +22,60 @@ namespace {
 constexpr std::uint64_t kUnreadableLookInterval = 1000;
 
 }  // namespace
+
+/// Holds the framework's notification ready, so that sending it needs no memory.
+class tOwnChanges::tPrepared final : public expkit::PreparedNotification {
+public:
+    tPrepared(tChangeReporter& reporter, std::vector<ItemId>&& names,
+              std::unique_ptr<expkit::PreparedNotification> notification) noexcept
+        : reporter_(reporter), names_(std::move(names)), notification_(std::move(notification)) {}
+
+    void send() noexcept override { reporter_.tellOwn(names_, *notification_); }
+
+private:
+    tChangeReporter& reporter_;
+    std::vector<ItemId> names_;
+    std::unique_ptr<expkit::PreparedNotification> notification_;
+};
+
+void tOwnChanges::notifyItem(expkit::NotificationKind kind, const ItemId& name) noexcept {
+    try {
+        notifyItems(kind, {name});
+    } catch (const std::bad_alloc&) {
+        if (reporter_) reporter_->catchUp(true);
+    }
+}
+
+bool tOwnChanges::tryNotifyItems(expkit::NotificationKind kind, const std::vector<ItemId>& names) noexcept {
+    if (kind != expkit::NotificationKind::kChanged || !reporter_) return others_.tryNotifyItems(kind, names);
+    if (names.empty() || !isConnected()) return true;
+    tStorageChanges news;
+    try {
+        news.own.insert(names.begin(), names.end());
+    } catch (const std::bad_alloc&) {
+        // A comparison tells the framework of every item that it holds.
+        reporter_->catchUp(true);
+        return false;
+    }
+    reporter_->post(std::move(news));
+    return true;
+}
+
+std::unique_ptr<expkit::PreparedNotification> tOwnChanges::prepare(expkit::NotificationKind kind,
+                                                                   std::vector<ItemId> names) {
+    if (kind != expkit::NotificationKind::kChanged || !reporter_)
+        return others_.prepare(kind, std::move(names));
+    std::unique_ptr<expkit::PreparedNotification> notification = others_.prepare(kind, names);
+    return std::make_unique<tPrepared>(*reporter_, std::move(names), std::move(notification));
+}
+
+void tChangeReporter::tellOwn(const std::vector<ItemId>& names,
+                              expkit::PreparedNotification& notification) noexcept {
+    // Between two observations, so that it cannot follow the removal that one of them tells.
+    const std::scoped_lock lock(observing_);
+    if (std::ranges::any_of(names, [&](const ItemId& id) { return known_.contains(id); }))
+        notification.send();
+}
 
 void tChangeReporter::post(tStorageChanges&& batch) noexcept {
     keep(std::move(batch));
@@ -99,7 +155,8 @@ void tChangeReporter::giveBack(tStorageChanges&& changes, bool again) noexcept {
 bool tChangeReporter::report(const tStorageChanges& changes, bool again) {
     const bool started = started_;
     tObservation outcome;
-    {
+    // What the items saw of themselves needs no look at the storage.
+    if (changes.needsLook()) {
         // Let go only once what could not be read has been put off, so that a look that has ended leaves
         // nothing that the next request could miss.
         const tLocalStorageSession session;
@@ -113,6 +170,16 @@ bool tChangeReporter::report(const tStorageChanges& changes, bool again) {
     cache_.itemsChanged(outcome.changed);
     // A request may have built an added item already, from an earlier state than this one.
     cache_.itemsChanged(outcome.added);
+    // A comparison takes an item that the framework holds for changed, and one that it was given before it
+    // was built may never have reached the cache.
+    if (changes.compare) cache_.itemsAdded(known_.expected());
+    // The item has its own values already; the framework hears of it with the rest, unless it is removed.
+    if (outcome.changed.empty()) {
+        outcome.changed.assign(changes.own.begin(), changes.own.end());
+    } else {
+        std::ranges::copy_if(changes.own, std::back_inserter(outcome.changed),
+                             [&](const ItemId& id) { return std::ranges::count(outcome.changed, id) == 0; });
+    }
 
     if (!announce(outcome)) keepComparison();
     return true;

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "expkit/cache/ItemCacheInterface.h"
 #include "expkit/task/NotificationHandler.h"
@@ -15,6 +17,35 @@
 namespace nQZMorwen100 {
 
 struct tObservation;
+
+class tChangeReporter;
+
+/// Where the items and the cache's expert report an item's own change. It is told in its turn with the
+/// storage's news, so that it never follows the item's removal. Other news goes to `others`.
+class tOwnChanges final : public expkit::NotificationHandler {
+public:
+    explicit tOwnChanges(expkit::NotificationHandler& others) noexcept : others_(others) {}
+
+    /// Until it is given one, it tells `others` of the changes too.
+    void reportThrough(tChangeReporter& reporter) noexcept { reporter_ = &reporter; }
+
+    void notifyItem(expkit::NotificationKind kind, const expkit::ItemId& name) noexcept override;
+    void notifyItems(expkit::NotificationKind kind,
+                     const std::vector<expkit::ItemId>& names) noexcept override {
+        tryNotifyItems(kind, names);
+    }
+    bool isConnected() const noexcept override { return others_.isConnected(); }
+    bool tryNotifyItems(expkit::NotificationKind kind,
+                        const std::vector<expkit::ItemId>& names) noexcept override;
+    std::unique_ptr<expkit::PreparedNotification> prepare(expkit::NotificationKind kind,
+                                                          std::vector<expkit::ItemId> names) override;
+
+private:
+    class tPrepared;
+
+    expkit::NotificationHandler& others_;
+    tChangeReporter* reporter_ = nullptr;
+};
 
 /// It must last until the queue has run its last task.
 class tChangeReporter {
@@ -36,6 +67,11 @@ public:
     /// so that an expert that fails to start leaves the framework as it found it. What was held is looked at
     /// again now; an expert that failed drops it, and the one that replaces it announces what it serves.
     void start() noexcept;
+
+    /// Sends `notification`, of an item's own change of `names`, between two observations, if the framework
+    /// holds one of them. Allocates nothing, and so may be used where memory has run out.
+    void tellOwn(const std::vector<expkit::ItemId>& names,
+                 expkit::PreparedNotification& notification) noexcept;
 
     /// For a framework that asked for items while none were served: tells it of each item in the cache that
     /// it does not know, between two observations, so that none judges an item by what it is about to hear.

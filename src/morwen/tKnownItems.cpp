@@ -7,22 +7,67 @@
 #include <utility>
 
 #include "morwen/tChangeReporter.h"
+#include "qzvosk/tFastMutex.h"
 
 namespace nQZMorwen100 {
 
 using expkit::ItemId;
 
+struct tKnownItems::tHolding final : expkit::Holdings {
+    static std::shared_ptr<expkit::Holdings> make() { return std::make_shared<tHolding>(); }
+
+    mutable nQZVOSK000::tFastMutex lock;  ///< Guards all below, and the experts' unheld items. A leaf.
+    std::set<ItemId> ids;
+    std::set<ItemId> adding;  ///< Decided as added, and not yet heard.
+    /// Held until an answer said that they do not exist: the framework has dropped them, and hears of them
+    /// as added once they are built.
+    std::set<ItemId> dropped;
+    /// Given before they were built: the framework hears that they changed once they are.
+    std::set<ItemId> expected;
+    /// When each object went, counted in listings begun, while a listing that began earlier may still show
+    /// it.
+    std::map<ItemId, std::uint64_t> vanished;
+    /// Likewise, when each item changed that the framework did not hold: a listing that began earlier may
+    /// hand it over as it was, and has to have it announced as changed.
+    std::map<ItemId, std::uint64_t> changedUnknown;
+    std::vector<std::uint64_t> listings;  ///< When each listing or look-up under way began.
+    std::uint64_t listingsBegun = 0;
+    bool listed = false;  ///< A listing has been handed over.
+    /// Built before then. The first listing to be handed over may have looked the items up before some of
+    /// them were built, and has those announced.
+    std::set<ItemId> builtUnlisted;
+};
+
+tKnownItems::tKnownItems(expkit::ItemFactory& factory, expkit::NotificationHandler& frameworkHandler)
+    : factory_(factory),
+      held_(std::static_pointer_cast<tHolding>(frameworkHandler.holdings(&tHolding::make))) {}
+
+tKnownItems::~tKnownItems() = default;
+
 expkit::BuiltItems tKnownItems::createItems(const std::vector<ItemId>& ids) {
     expkit::BuiltItems items = factory_.createItems(ids);
     tStorageChanges unheard;
     for (const expkit::SharedPtr<expkit::Item>& item : items.items) unheard.built.insert(item->getName());
+    // Made ready first, for nothing may fail under the lock.
+    std::set<ItemId> unheld = unheard.built;
 
-    std::unique_lock lock(lock_);
+    std::unique_lock lock(held_->lock);
+    while (!unheld.empty()) {
+        auto node = unheld.extract(unheld.begin());
+        if (auto given = held_->expected.extract(node.value()); !given.empty()) {
+            unheard.own.insert(std::move(given));
+        } else if (!isKnown(node.value())) {
+            unheld_.insert(std::move(node));
+        }
+    }
     // Before the first listing has been handed over, that listing brings them in, unless it had looked the
-    // items up before they were built.
-    if (!listed_) {
-        builtUnlisted_.merge(unheard.built);
-        return items;
+    // items up before they were built. One that the framework has dropped is announced in any case.
+    if (!held_->listed) {
+        for (auto at = unheard.built.begin(); at != unheard.built.end();) {
+            const auto next = std::next(at);
+            if (!held_->dropped.contains(*at)) held_->builtUnlisted.insert(unheard.built.extract(at));
+            at = next;
+        }
     }
     std::erase_if(unheard.built, [&](const ItemId& id) { return isKnown(id); });
     lock.unlock();
@@ -30,47 +75,198 @@ expkit::BuiltItems tKnownItems::createItems(const std::vector<ItemId>& ids) {
     return items;
 }
 
-tKnownItems::tListing::tListing(tKnownItems& known) : known_(known) {
-    const std::scoped_lock lock(known_.lock_);
-    began_ = ++known_.listingsBegun_;
-    known_.listings_.insert(began_);
-}
-
-tKnownItems::tListing::~tListing() {
-    const std::scoped_lock lock(known_.lock_);
-    known_.listings_.erase(known_.listings_.find(began_));
-    known_.prune();
-}
-
-void tKnownItems::tListing::deliver(std::vector<ItemId>& ids) {
-    // Made ready first, so that nothing fails once the framework counts as having them.
-    std::set<ItemId> given(ids.begin(), ids.end());
-    std::vector<ItemId> outdated;
-    outdated.reserve(ids.size());
-    tStorageChanges news;
-    {
-        const std::scoped_lock lock(known_.lock_);
-        for (ItemId& id : ids) {
-            const auto went = known_.vanished_.find(id);
-            if (went != known_.vanished_.end() && went->second >= began_) {
-                given.erase(id);
-                id.clear();
-                continue;
-            }
-            const auto changed = known_.changedUnknown_.find(id);
-            if (changed != known_.changedUnknown_.end() && changed->second >= began_) outdated.push_back(id);
-        }
-        known_.ids_.merge(given);
-        news.built = known_.markListed();
-    }
-    if ((outdated.empty() && news.empty()) || !known_.reporter_) return;
-    // The framework has it now, perhaps as it was before the change, and hears of the change in its turn.
+std::uint64_t tKnownItems::begin() noexcept {
+    const std::scoped_lock lock(held_->lock);
+    const std::uint64_t began = ++held_->listingsBegun;
     try {
-        news.modified.insert(outdated.begin(), outdated.end());
+        held_->listings.push_back(began);
+    } catch (const std::bad_alloc&) {
+        // Only a change in the window goes unnoticed, which a comparison would find.
+    }
+    return began;
+}
+
+void tKnownItems::end(std::uint64_t began) noexcept {
+    const std::scoped_lock lock(held_->lock);
+    if (const auto at = std::ranges::find(held_->listings, began); at != held_->listings.end())
+        held_->listings.erase(at);
+    prune();
+}
+
+bool tKnownItems::hold(const ItemId& id, std::uint64_t began) {
+    // What is held is neither unheld nor dropped.
+    if (held_->ids.insert(id).second) {
+        unheld_.erase(id);
+        held_->dropped.erase(id);
+    }
+    const auto since = [&](const std::map<ItemId, std::uint64_t>& when) {
+        if (when.empty()) return false;
+        const auto found = when.find(id);
+        return found != when.end() && found->second >= began;
+    };
+    return since(held_->vanished) || since(held_->changedUnknown);
+}
+
+bool tKnownItems::movedSince(std::uint64_t began) const noexcept {
+    const auto since = [&](const std::map<ItemId, std::uint64_t>& when) {
+        return std::ranges::any_of(when, [&](const auto& entry) { return entry.second >= began; });
+    };
+    return since(held_->vanished) || since(held_->changedUnknown);
+}
+
+void tKnownItems::lookAgain(std::span<const ItemId> ids, std::set<ItemId>&& built) noexcept {
+    if (!reporter_) return;
+    tStorageChanges news;
+    news.built = std::move(built);
+    try {
+        news.modified.insert(ids.begin(), ids.end());
     } catch (const std::bad_alloc&) {
         news.compare = true;
     }
-    known_.reporter_->post(std::move(news));
+    if (!news.empty()) reporter_->post(std::move(news));
+}
+
+std::uint64_t tKnownItems::lookingUp() noexcept {
+    return begin();
+}
+
+void tKnownItems::found(const ItemId& name, std::uint64_t since) noexcept {
+    handOver(name, since);
+    end(since);
+}
+
+void tKnownItems::handOver(const ItemId& id, std::uint64_t began, bool built) noexcept {
+    bool moved = false;
+    try {
+        const std::scoped_lock lock(held_->lock);
+        moved = hold(id, began);
+        if (built) held_->expected.erase(id);
+    } catch (const std::bad_alloc&) {
+        compareLater();
+        return;
+    }
+    if (moved) lookAgain({&id, 1});
+}
+
+void tKnownItems::compareLater() noexcept {
+    if (reporter_) reporter_->catchUp(true);
+}
+
+void tKnownItems::missing(const ItemId& name, std::uint64_t since) noexcept {
+    {
+        // Unless it is being given to the framework before it could be built.
+        const std::scoped_lock lock(held_->lock);
+        if (!held_->expected.contains(name)) {
+            if (auto node = held_->ids.extract(name); !node.empty()) held_->dropped.insert(std::move(node));
+        }
+    }
+    end(since);
+}
+
+void tKnownItems::abandoned(std::uint64_t since) noexcept {
+    end(since);
+}
+
+tKnownItems::tListing::tListing(tKnownItems& known) noexcept : known_(known), began_(known.begin()) {}
+
+tKnownItems::tListing::~tListing() {
+    known_.end(began_);
+}
+
+bool tKnownItems::tListing::needsNames() const noexcept {
+    const std::scoped_lock lock(known_.held_->lock);
+    return !known_.unheld_.empty() || known_.movedSince(began_);
+}
+
+void tKnownItems::tListing::leaveOutGone(std::vector<ItemId>& ids) const noexcept {
+    const std::scoped_lock lock(known_.held_->lock);
+    const auto& vanished = known_.held_->vanished;
+    if (vanished.empty()) return;
+    for (ItemId& id : ids) {
+        const auto went = vanished.find(id);
+        if (went != vanished.end() && went->second >= began_) id.clear();
+    }
+}
+
+bool tKnownItems::tListing::deliverWhole() noexcept {
+    std::set<ItemId> unheard;
+    {
+        const std::scoped_lock lock(known_.held_->lock);
+        if (!known_.unheld_.empty() || known_.movedSince(began_)) return false;
+        unheard = known_.markListed();
+    }
+    known_.lookAgain({}, std::move(unheard));
+    return true;
+}
+
+void tKnownItems::tListing::deliver(std::span<const ItemId> ids) noexcept {
+    std::vector<ItemId> outdated;
+    std::set<ItemId> unheard;
+    bool whole = true;
+    {
+        const std::scoped_lock lock(known_.held_->lock);
+        // Held already, unless the framework has not been given some item, or something moved meanwhile.
+        if (!known_.unheld_.empty() || known_.movedSince(began_)) {
+            try {
+                for (const ItemId& id : ids) {
+                    if (!id.empty() && known_.hold(id, began_)) outdated.push_back(id);
+                }
+            } catch (const std::bad_alloc&) {
+                whole = false;
+            }
+        }
+        unheard = known_.markListed();
+    }
+    // The framework has it now, perhaps as it was before the change, and hears of the change in its turn.
+    known_.lookAgain(outdated, std::move(unheard));
+    if (!whole) known_.compareLater();
+}
+
+void tKnownItems::tListing::handOver(const ItemId& id, bool built) noexcept {
+    known_.handOver(id, began_, built);
+}
+
+void tKnownItems::tListing::expect(const ItemId& id) noexcept {
+    try {
+        // Both or neither, so that a comparison finds what is held and not built.
+        std::set<ItemId> expected{id};
+        const std::scoped_lock lock(known_.held_->lock);
+        known_.hold(id, began_);
+        known_.held_->expected.merge(expected);
+    } catch (const std::bad_alloc&) {
+        known_.compareLater();
+    }
+}
+
+std::vector<ItemId> tKnownItems::expected() const {
+    const std::scoped_lock lock(held_->lock);
+    return {held_->expected.begin(), held_->expected.end()};
+}
+
+void tKnownItems::tListing::refused(std::span<const ItemId> ids) noexcept {
+    try {
+        std::vector<ItemId> unheld;
+        {
+            const std::scoped_lock lock(known_.held_->lock);
+            for (const ItemId& id : ids) {
+                if (!known_.held_->ids.contains(id)) unheld.push_back(id);
+            }
+        }
+        // Looked at as built: what the framework does not hold is announced as added.
+        known_.lookAgain({}, {unheld.begin(), unheld.end()});
+    } catch (const std::bad_alloc&) {
+        known_.compareLater();
+    }
+}
+
+void tKnownItems::tListing::lose() noexcept {
+    std::set<ItemId> unheard;
+    {
+        const std::scoped_lock lock(known_.held_->lock);
+        unheard = known_.markListed();
+    }
+    known_.lookAgain({}, std::move(unheard));
+    known_.compareLater();
 }
 
 bool tKnownItems::decide(tAnnouncement& told) noexcept {
@@ -91,35 +287,42 @@ bool tKnownItems::decide(tAnnouncement& told) noexcept {
     }
     std::ranges::sort(told.removed);
 
-    const std::scoped_lock lock(lock_);
-    if (!listings_.empty()) {
+    tHolding& held = *held_;
+    const std::scoped_lock lock(held.lock);
+    if (!held.listings.empty()) {
         for (auto& [id, when] : vanished) {
-            when = listingsBegun_;
-            if (const auto recorded = vanished_.find(id); recorded != vanished_.end())
+            when = held.listingsBegun;
+            if (const auto recorded = held.vanished.find(id); recorded != held.vanished.end())
                 recorded->second = when;
         }
-        vanished_.merge(vanished);
+        held.vanished.merge(vanished);
     }
-    // The first listing has nothing to bring in of an object that has gone.
-    for (const ItemId& id : told.vanished) builtUnlisted_.erase(id);
-    std::erase_if(told.removed, [&](const ItemId& id) { return !ids_.contains(id); });
-    // Known once this announcement's removals have been heard.
+    // The first listing has nothing to bring in of an object that has gone, nor is it to be announced.
+    for (const ItemId& id : told.vanished) {
+        held.builtUnlisted.erase(id);
+        held.dropped.erase(id);
+        held.expected.erase(id);
+        unheld_.erase(id);
+    }
+    std::erase_if(told.removed, [&](const ItemId& id) { return !held.ids.contains(id); });
+    // Held once this announcement's removals have been heard.
     const auto staysKnown = [&](const ItemId& id) {
-        return (ids_.contains(id) && !std::ranges::binary_search(told.removed, id)) || adding_.contains(id);
+        return (held.ids.contains(id) && !std::ranges::binary_search(told.removed, id)) ||
+               held.adding.contains(id);
     };
-    // What the framework has not been given has not changed for it, unless a listing under way hands it over.
+    // What the framework does not hold has not changed for it, unless a listing under way hands it over.
     // Should a listing have left it out, the cache builds it again, and it is announced then.
-    if (!listings_.empty()) {
+    if (!held.listings.empty()) {
         // One that is added now is read anew by the framework anyway.
         std::erase_if(changed, [&](const auto& entry) {
             return staysKnown(entry.first) || std::ranges::count(told.added, entry.first) != 0;
         });
         for (auto& [id, when] : changed) {
-            when = listingsBegun_;
-            if (const auto recorded = changedUnknown_.find(id); recorded != changedUnknown_.end())
+            when = held.listingsBegun;
+            if (const auto recorded = held.changedUnknown.find(id); recorded != held.changedUnknown.end())
                 recorded->second = when;
         }
-        changedUnknown_.merge(changed);
+        held.changedUnknown.merge(changed);
     }
     std::erase_if(told.changed, std::not_fn(staysKnown));
     std::ranges::sort(told.added);
@@ -127,7 +330,7 @@ bool tKnownItems::decide(tAnnouncement& told) noexcept {
     told.added.erase(first, last);
     std::erase_if(told.added, staysKnown);
     std::erase_if(claimed, [&](const ItemId& id) { return !std::ranges::binary_search(told.added, id); });
-    adding_.merge(claimed);
+    held.adding.merge(claimed);
     return whole;
 }
 
@@ -144,64 +347,68 @@ void tKnownItems::replaced(const ItemId& id) noexcept {
 }
 
 void tKnownItems::heardRemoved(std::span<const ItemId> removed) noexcept {
-    const std::scoped_lock lock(lock_);
-    for (const ItemId& id : removed) ids_.erase(id);
+    const std::scoped_lock lock(held_->lock);
+    for (const ItemId& id : removed) held_->ids.erase(id);
 }
 
 void tKnownItems::heardAdded(std::span<const ItemId> added, bool heard) noexcept {
-    const std::scoped_lock lock(lock_);
-    // One that a listing has handed over meanwhile is known already, whether or not it was heard.
+    const std::scoped_lock lock(held_->lock);
+    // One that a listing has handed over meanwhile is held already, whether or not it was heard.
     for (const ItemId& id : added) {
-        auto node = adding_.extract(id);
-        if (heard) changedUnknown_.erase(id);
-        if (heard && !node.empty()) ids_.insert(std::move(node));
+        auto node = held_->adding.extract(id);
+        if (!heard) continue;
+        held_->changedUnknown.erase(id);
+        held_->dropped.erase(id);
+        unheld_.erase(id);
+        if (!node.empty()) held_->ids.insert(std::move(node));
     }
 }
 
 bool tKnownItems::contains(const ItemId& id) const noexcept {
-    const std::scoped_lock lock(lock_);
-    return ids_.contains(id);
+    const std::scoped_lock lock(held_->lock);
+    return held_->ids.contains(id);
 }
 
 std::vector<ItemId> tKnownItems::all() const {
-    const std::scoped_lock lock(lock_);
-    return {ids_.begin(), ids_.end()};
+    const std::scoped_lock lock(held_->lock);
+    return {held_->ids.begin(), held_->ids.end()};
 }
 
 bool tKnownItems::wasLeftOut(const ItemId& id) const noexcept {
-    const std::scoped_lock lock(lock_);
-    return listed_ && !ids_.contains(id);
+    const std::scoped_lock lock(held_->lock);
+    return (held_->listed || held_->dropped.contains(id)) && !held_->ids.contains(id);
 }
 
 std::set<ItemId> tKnownItems::markListed() noexcept {
-    if (std::exchange(listed_, true)) return {};
-    std::set<ItemId> unheard = std::exchange(builtUnlisted_, {});
+    if (std::exchange(held_->listed, true)) return {};
+    std::set<ItemId> unheard = std::exchange(held_->builtUnlisted, {});
     std::erase_if(unheard, [&](const ItemId& id) { return isKnown(id); });
     return unheard;
 }
 
 void tKnownItems::countAsListed() noexcept {
-    tStorageChanges news;
+    std::set<ItemId> unheard;
     {
-        const std::scoped_lock lock(lock_);
-        news.built = markListed();
+        const std::scoped_lock lock(held_->lock);
+        unheard = markListed();
     }
-    if (!news.empty() && reporter_) reporter_->post(std::move(news));
+    lookAgain({}, std::move(unheard));
 }
 
 bool tKnownItems::isKnown(const ItemId& id) const noexcept {
-    return ids_.contains(id) || adding_.contains(id);
+    return held_->ids.contains(id) || held_->adding.contains(id);
 }
 
 void tKnownItems::prune() noexcept {
-    if (listings_.empty()) {
-        vanished_.clear();
-        changedUnknown_.clear();
+    tHolding& held = *held_;
+    if (held.listings.empty()) {
+        held.vanished.clear();
+        held.changedUnknown.clear();
         return;
     }
-    const std::uint64_t oldest = *listings_.begin();
-    std::erase_if(vanished_, [&](const auto& entry) { return entry.second < oldest; });
-    std::erase_if(changedUnknown_, [&](const auto& entry) { return entry.second < oldest; });
+    const std::uint64_t oldest = std::ranges::min(held.listings);
+    std::erase_if(held.vanished, [&](const auto& entry) { return entry.second < oldest; });
+    std::erase_if(held.changedUnknown, [&](const auto& entry) { return entry.second < oldest; });
 }
 
 }  // namespace nQZMorwen100

@@ -1,57 +1,91 @@
-// The items that the framework has been given and has not been told to forget. The cache cannot answer that:
-// it lags behind the announcements, drops a deleted item at once, and is locked while it builds items.
+// The items that the framework holds: those that it has been given, named or told of, and has not been told
+// to forget. The cache cannot answer that: it lags behind the announcements, drops a deleted item at once,
+// and is locked while it builds items.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <span>
 #include <vector>
 
+#include "expkit/cache/ItemCacheExpert.h"
 #include "expkit/cache/ItemFactory.h"
-#include "qzvosk/tFastMutex.h"
+#include "expkit/task/NotificationHandler.h"
 
 namespace nQZMorwen100 {
 
 class tChangeReporter;
 
-/// What an observation would tell the framework, before it is held against what the framework knows.
+/// What an observation would tell the framework, before it is held against what the framework holds.
 struct tAnnouncement {
     std::vector<expkit::ItemId> removed, added, changed;
     /// Objects that went: a listing that began before they did must not show them.
     std::vector<expkit::ItemId> vanished;
 };
 
-/// It stands between the cache and the real factory, and so sees each item that the cache builds. An item
-/// becomes known once a listing has returned it or its addition has been heard, and stops being known once
-/// its removal has been heard. An item built after the first listing is announced, through the reporter,
-/// unless the framework knows it already. It may be used from any thread.
-class tKnownItems final : public expkit::ItemFactory {
+/// It stands between the cache and the real factory, and so sees each item that the cache builds. The
+/// framework holds an item from the moment that a listing hands it over, an answer names it or its addition
+/// is heard, until its removal is heard or an answer says that it does not exist. An item built after the
+/// first listing is announced, through the reporter, unless the framework holds it already. What the
+/// framework holds is kept with its sink, so that an expert built anew takes it over. It may be used from any
+/// thread.
+class tKnownItems final : public expkit::ItemFactory, public expkit::ItemLookups {
 public:
-    explicit tKnownItems(expkit::ItemFactory& factory) : factory_(factory) {}
+    tKnownItems(expkit::ItemFactory& factory, expkit::NotificationHandler& frameworkHandler);
+    ~tKnownItems();
+    tKnownItems(const tKnownItems&) = delete;
+    tKnownItems& operator=(const tKnownItems&) = delete;
 
     /// Until it is given one, items built after the first listing are not announced.
     void announceThrough(tChangeReporter& reporter) noexcept { reporter_ = &reporter; }
 
     std::vector<expkit::ItemId> enumerateItemIds() override { return factory_.enumerateItemIds(); }
     expkit::BuiltItems createItems(const std::vector<expkit::ItemId>& ids) override;
-    /// The framework, if it has heard of the item, hears that it changed, in its turn with other news.
+    /// The framework, if it holds the item, hears that it changed, in its turn with other news.
     void replaced(const expkit::ItemId& id) noexcept override;
 
-    /// Whatever hands the framework items that it may not have: taken before the items are looked up, and
+    /// A request that names an item hands it over once the item is found. One that finds none ends the
+    /// holding.
+    std::uint64_t lookingUp() noexcept override;
+    void found(const expkit::ItemId& name, std::uint64_t since) noexcept override;
+    void missing(const expkit::ItemId& name, std::uint64_t since) noexcept override;
+    void abandoned(std::uint64_t since) noexcept override;
+
+    /// Whatever hands the framework items that it may not hold: taken before the items are looked up, and
     /// kept until they have been handed over.
     class tListing {
     public:
-        explicit tListing(tKnownItems& known);
+        explicit tListing(tKnownItems& known) noexcept;
         ~tListing();
         tListing(const tListing&) = delete;
         tListing& operator=(const tListing&) = delete;
 
-        /// Empties each identifier whose object went after the listing began. The others count as given from
-        /// now on; one that changed after the listing began is announced as changed. An item whose addition
-        /// is being announced is handed over too: the framework may have heard of it already, and must not
-        /// lose it. The listing cannot wait for that announcement, which may wait for the framework's call.
-        void deliver(std::vector<expkit::ItemId>& ids);
+        /// Whether handing over a whole listing needs the names of its items: some item is new to the
+        /// framework, or an object went or changed meanwhile.
+        bool needsNames() const noexcept;
+        /// Empties each identifier whose object went after the listing began, which is not handed over.
+        void leaveOutGone(std::vector<expkit::ItemId>& ids) const noexcept;
+
+        /// The framework has taken the listing, whole unless an identifier is empty. An item that went or
+        /// changed after the listing began is looked at again, and the framework hears of it in its turn. An
+        /// item whose addition is being announced is handed over too: the framework may have heard of it
+        /// already, and must not lose it. The listing cannot wait for that announcement, which may wait for
+        /// the framework's call.
+        void deliver(std::span<const expkit::ItemId> ids) noexcept;
+        /// The same without the names, which answers false when they are needed after all.
+        [[nodiscard]] bool deliverWhole() noexcept;
+        /// The framework has taken an answer about this one item, `built` unless only a description.
+        void handOver(const expkit::ItemId& id, bool built = true) noexcept;
+        /// The framework is about to be given this item, perhaps before it is built. Once it is built, the
+        /// framework hears that it changed, unless `handOver` comes first.
+        void expect(const expkit::ItemId& id) noexcept;
+        /// The framework's collection refused these. One that it does not hold is announced as added.
+        void refused(std::span<const expkit::ItemId> ids) noexcept;
+        /// The framework may have taken items that could not be recorded for lack of memory. A comparison
+        /// finds them, and announces them as added.
+        void lose() noexcept;
 
     private:
         tKnownItems& known_;
@@ -67,39 +101,45 @@ public:
 
     bool contains(const expkit::ItemId& id) const noexcept;
     std::vector<expkit::ItemId> all() const;
+    /// Held, and not yet built.
+    std::vector<expkit::ItemId> expected() const;
 
-    /// The framework has been offered every item built so far. Those that it does not know are announced.
+    /// The framework has been offered every item built so far. Those that it does not hold are announced.
     void countAsListed() noexcept;
 
-    /// Whether the items have been listed without this one, so that only an announcement can bring it in.
+    /// Whether the framework has been offered the items without this one, or was told that it does not
+    /// exist, so that only an announcement can bring it in.
     bool wasLeftOut(const expkit::ItemId& id) const noexcept;
 
 private:
-    /// Given, or being announced as added. Under the lock.
+    struct tHolding;
+
+    /// Answers when it began, counted in listings begun.
+    std::uint64_t begin() noexcept;
+    void end(std::uint64_t began) noexcept;
+    /// Counts `id` as held from now on, and answers whether its object went or changed since `began`. Under
+    /// the lock.
+    bool hold(const expkit::ItemId& id, std::uint64_t began);
+    void handOver(const expkit::ItemId& id, std::uint64_t began, bool built = true) noexcept;
+    /// What the framework could not be given a record of, a comparison with what it holds finds.
+    void compareLater() noexcept;
+    /// Whether an object went or changed since `began`. Under the lock.
+    bool movedSince(std::uint64_t began) const noexcept;
+    /// Held, or being announced as added. Under the lock.
     bool isKnown(const expkit::ItemId& id) const noexcept;
     /// Sets the mark that a listing has been handed over, and answers what was built before it that the
-    /// framework does not know. Under the lock.
+    /// framework does not hold. Under the lock.
     std::set<expkit::ItemId> markListed() noexcept;
     void prune() noexcept;
+    /// Lets the framework hear of these in its turn, or has them found by a comparison if there is no memory.
+    void lookAgain(std::span<const expkit::ItemId> ids, std::set<expkit::ItemId>&& built = {}) noexcept;
 
     expkit::ItemFactory& factory_;
     tChangeReporter* reporter_ = nullptr;
-
-    mutable nQZVOSK000::tFastMutex lock_;  ///< Guards all below. A leaf.
-    std::set<expkit::ItemId> ids_;
-    std::set<expkit::ItemId> adding_;  ///< Decided as added, and not yet heard.
-    /// When each object went, counted in listings begun, while a listing that began earlier may still show
-    /// it.
-    std::map<expkit::ItemId, std::uint64_t> vanished_;
-    /// Likewise, when each item changed that the framework had not been given: a listing that began earlier
-    /// may hand it over as it was, and has to have it announced as changed.
-    std::map<expkit::ItemId, std::uint64_t> changedUnknown_;
-    std::multiset<std::uint64_t> listings_;  ///< When each listing under way began.
-    std::uint64_t listingsBegun_ = 0;
-    bool listed_ = false;  ///< A listing has been handed over.
-    /// Built before then. The first listing to be handed over may have looked the items up before some of
-    /// them were built, and has those announced.
-    std::set<expkit::ItemId> builtUnlisted_;
+    const std::shared_ptr<tHolding> held_;
+    /// The items that this cache has built and the framework does not hold. Under the holding's lock. While
+    /// there are none, a listing hands over only what is held already.
+    std::set<expkit::ItemId> unheld_;
 };
 
 }  // namespace nQZMorwen100

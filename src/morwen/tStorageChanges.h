@@ -9,8 +9,11 @@
 namespace nQZMorwen100 {
 
 struct tStorageChanges {
-    bool empty() const noexcept {
-        return added.empty() && removed.empty() && modified.empty() && built.empty() && !rescan && !compare;
+    bool empty() const noexcept { return own.empty() && !needsLook(); }
+
+    /// Whether the storage has to be read to tell what it means.
+    bool needsLook() const noexcept {
+        return !added.empty() || !removed.empty() || !modified.empty() || !built.empty() || rescan || compare;
     }
 
     /// Takes over all that `other` holds, without allocating.
@@ -19,6 +22,7 @@ struct tStorageChanges {
         removed.merge(other.removed);
         modified.merge(other.modified);
         built.merge(other.built);
+        own.merge(other.own);
         rescan = rescan || other.rescan;
         compare = compare || other.compare;
     }
@@ -28,6 +32,9 @@ struct tStorageChanges {
     /// Items that the cache has built before the framework heard of them. They are news only while it has
     /// not.
     std::set<expkit::ItemId> built;
+
+    /// Items that have seen a change of their own, such as a value read anew, which the storage may not show.
+    std::set<expkit::ItemId> own;
 
     /// A trigger-bus cable may have changed. It is no item itself, but shows in the boards that take one.
     bool rescan = false;

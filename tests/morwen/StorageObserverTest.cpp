@@ -101,10 +101,10 @@ protected:
     const tStorageRuntimeReference runtime_;
     std::map<ItemId, std::string> names_;
     expkit::test::FakeFactory factory_;
-    tKnownItems known_{factory_};
+    expkit::test::FakeHandler framework_;
+    tKnownItems known_{factory_, framework_};
     expkit::ItemCache cache_{known_};
     expkit::test::FakeQueue queue_;
-    expkit::test::FakeHandler framework_;
     tChangeReporter reporter_{queue_, cache_, known_, framework_};
     tStorageNotifierPtr observer_ = startReporting();
 };

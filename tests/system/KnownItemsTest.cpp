@@ -4,12 +4,17 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <future>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/system/SystemTest.h"
@@ -20,14 +25,182 @@ namespace {
 using standin::CallFault, standin::CallHook;
 namespace rig = standin::rig;
 
-constexpr std::uint32_t kName = 0x101F000, kItemId = 0x101D000;
+constexpr std::uint32_t kName = 0x101F000, kItemId = 0x101D000, kProductClass = 0x2001000,
+                        kIsSimulated = 0x1009000, kPresence = 0x1024000, kProductName = 0x1006000;
 
 class KnownItems : public SystemTest {
 protected:
     static bool tells(const Notification& told, Change change, const ItemId& item) {
         return told.change == change && std::ranges::count(told.items, item) != 0;
     }
+
+    /// Where the first notification of `change` of `item` comes among those heard, or the end.
+    static std::ptrdiff_t placeOf(const Notifications& heard, Change change, const ItemId& item) {
+        return std::ranges::find_if(heard,
+                                    [&](const Notification& one) { return tells(one, change, item); }) -
+               heard.begin();
+    }
+
+    /// Another tool renames UsbDev and removes Dev2, and the framework hears of both.
+    void hearsWhatBecomesOfUsbDevAndDev2() {
+        const ItemId renamed = id("UsbDev"), removed = id("Dev2");
+        rig::rename("UsbDev", "Moved");
+        EXPECT_TRUE(hears(Change::kChanged, renamed));
+        rig::remove("Dev2");
+        EXPECT_TRUE(hears(Change::kRemoved, removed));
+    }
 };
+
+/// Holds every look at the storage at its start until `release`.
+class HeldLooks {
+public:
+    HeldLooks()
+        : hold_("getSession", [released = released_.get_future().share(), tester = GetCurrentThreadId()] {
+              if (GetCurrentThreadId() != tester) released.wait();
+          }) {}
+    ~HeldLooks() { release(); }
+
+    HeldLooks(const HeldLooks&) = delete;
+    HeldLooks& operator=(const HeldLooks&) = delete;
+
+    void release() {
+        if (!std::exchange(done_, true)) released_.set_value();
+    }
+
+private:
+    std::promise<void> released_;
+    bool done_ = false;
+    CallHook hold_;
+};
+
+// A framework that keeps identifiers, as in the README, never lists: what it names is its own, as what a
+// listing returns is.
+TEST_F(KnownItems, AFrameworkHearsOfWhatBecomesOfTheItemsThatItHoldsHoweverItCameToHoldThem) {
+    const struct {
+        const char* how;
+        std::function<void(const Expert&, const ItemId&)> name;
+    } ways[] = {
+        {"GetItemProperties",
+         [](const Expert& expert, const ItemId& item) { expert.properties(item).orThrow(); }},
+        {"GetItemPropertiesForTags",
+         [](const Expert& expert, const ItemId& item) { expert.propertiesForTags(item, {kName}).orThrow(); }},
+        {"EnumItemDynamicTags", [](const Expert& expert, const ItemId& item) { expert.dynamicTags(item); }},
+        {"ValidateItemProperties",
+         [](const Expert& expert, const ItemId& item) {
+             EXPECT_TRUE(expert.validate(item, Bag::request()).succeeded());
+         }},
+        {"GetAllItemProperties",
+         [](const Expert& expert, const ItemId&) { expert.allProperties().orThrow(); }},
+        {"EnumItemNames", [](const Expert& expert, const ItemId&) { expert.itemIds().orThrow(); }},
+    };
+    for (const auto& [how, name] : ways) {
+        SCOPED_TRACE(how);
+        sink().take();
+        startLab();
+        name(expert(), id("UsbDev"));
+        name(expert(), id("Dev2"));
+        hearsWhatBecomesOfUsbDevAndDev2();
+        stop();
+    }
+}
+
+// The bag of the built item, or the one that only names the item that could not be built yet.
+TEST_F(KnownItems, ACreatedItemThatGoesBeforeAnyLookIsHeardOfAsRemoved) {
+    for (const bool built : {true, false}) {
+        SCOPED_TRACE(built ? "built" : "not built");
+        sink().take();
+        startLab();
+        ItemId made;
+        {
+            HeldLooks looks;
+            std::optional<CallFault> unbuildable;
+            const CallHook stored("synchronize", [&] {
+                if (!built)
+                    unbuildable.emplace(CallFault::Plan{.call = "getClassIDForObject", .always = true});
+            });
+            const Bag request{{kProductClass, std::bit_cast<GUID>(rig::classOf("Wren-21"))},
+                              {kIsSimulated, true},
+                              {kName, L"Made"}};
+            const Bag bag = expert().create(request).orThrow();
+            EXPECT_EQ(bag.has(kProductName), built);
+            made = bag.get<std::wstring>(kItemId);
+            unbuildable.reset();
+            rig::remove("Made");
+            rig::waitForEvents();
+        }
+        EXPECT_TRUE(hears(Change::kRemoved, made));
+        EXPECT_EQ(count(settle(), Change::kAdded, made), 0);
+        stop();
+    }
+}
+
+TEST_F(KnownItems, ASecondInitializeKeepsWhatTheFrameworkHolds) {
+    startLab();
+    expert().itemIds().orThrow();
+    ASSERT_THAT(expert().initialize(), Answers(S_OK));
+    hearsWhatBecomesOfUsbDevAndDev2();
+}
+
+// An announced item whose first build fails: a framework told that it does not exist drops it, and hears of
+// it again once it is built; one told of the failure keeps it, and hears that it changed.
+TEST_F(KnownItems, AnAnnouncedItemWhoseFirstBuildFailsIsHeardOfOnceBuilt) {
+    startLab();
+    expert().itemIds().orThrow();
+    rig::add("Late", R"({"product": "Wren-21", "present": false})");
+    ASSERT_TRUE(hears(Change::kAdded, id("Late")));
+    Reply read;
+    {
+        const CallFault unbuildable({.call = "getClassIDForObject"});
+        read = expert().properties(id("Late"));
+        ASSERT_TRUE(unbuildable.fired());
+    }
+    ASSERT_FALSE(read.succeeded());
+    sink().take();
+    expert().properties(id("Dev1")).orThrow();
+    EXPECT_TRUE(hears(read.code == QVSYS_E_ITEM_NOT_EXIST ? Change::kAdded : Change::kChanged, id("Late")));
+    EXPECT_TRUE(expert().properties(id("Late")).succeeded());
+}
+
+// The item reads its own values anew, and they move; meanwhile another tool removes it, and the framework
+// hears of that. Its change is not told after its removal.
+TEST_F(KnownItems, AnItemsOwnChangeNeverComesAfterItsRemoval) {
+    startLab();
+    expert().itemIds().orThrow();
+    const ItemId chassis = id("NetChassis");
+    {
+        const CallHook answering = onTester("getNetworkDeviceReservationStatus", 1, [&] {
+            rig::remove("NetChassis");
+            EXPECT_TRUE(hears(Change::kRemoved, chassis));
+        });
+        expert().propertiesForTags(chassis, {kPresence});
+        ASSERT_EQ(answering.count(), 1U);
+    }
+    const Notifications heard = settle();
+    const std::ptrdiff_t removal = placeOf(heard, Change::kRemoved, chassis);
+    EXPECT_EQ(
+        std::ranges::count_if(heard.begin() + removal, heard.end(),
+                              [&](const Notification& one) { return tells(one, Change::kChanged, chassis); }),
+        0);
+}
+
+TEST_F(KnownItems, AnItemWhoseBagTheCollectionRefusedIsAnnouncedAsAdded) {
+    startLab();
+    std::vector<Bag> bags;
+    {
+        const CallFault refusal({.call = "Add", .nth = 2});
+        bags = expert().allProperties().orThrow();
+        ASSERT_TRUE(refusal.fired());
+    }
+    std::vector<ItemId> refused = servedIds();
+    std::erase_if(refused, [&](const ItemId& item) {
+        return std::ranges::any_of(bags,
+                                   [&](const Bag& bag) { return bag.value(kItemId) == PropertyValue(item); });
+    });
+    ASSERT_EQ(refused.size(), 1U);
+    const Notifications heard = settle();
+    EXPECT_EQ(count(heard, Change::kAdded, refused.front()), 1);
+    EXPECT_EQ(count(heard, Change::kChanged, refused.front()), 0);
+}
 
 TEST_F(KnownItems, AnItemChangedWhileTheFirstListingRunsIsShownChangedOrHeardOfAsChanged) {
     const std::string lab = labWith({"Dev2", "UsbDev", "Onboard"});

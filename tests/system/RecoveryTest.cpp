@@ -693,7 +693,7 @@ Answer<Bag> createUnder(const Expert& expert, const CallFault::Plan& afterStorin
     return created;
 }
 
-TEST_F(Recovery, ACreationWhoseObjectIsStoredAnswersWithABagAndIsAnnounced) {
+TEST_F(Recovery, ACreationWhoseObjectIsStoredAnswersWithABagThatHandsTheItemOver) {
     // After the object is stored, it is not found again at once, or its item is not built. Until it is, the
     // bag names the item.
     const auto isWhole = [](const Bag& bag) { return bag.has(kProductName); };
@@ -704,12 +704,16 @@ TEST_F(Recovery, ACreationWhoseObjectIsStoredAnswersWithABagAndIsAnnounced) {
                                           {kProductClass, std::bit_cast<GUID>(rig::classOf("Wren-21"))}};
     };
     // A worker that observes the new object reads its class too, so that fault lasts for the whole creation.
+    // Either bag hands the item over; of the item that the bag only names, the framework hears that it
+    // changed once it is built. It hears of the addition only if a worker announced it before the creation
+    // answered.
     const struct {
         CallFault::Plan fault;
         std::function<bool(const Bag&)> isAsExpected;
-    } cases[] = {{{.call = "getObjectGUIDFromName"}, isWhole},
-                 {{.call = "getClassIDForObject", .always = true}, namesTheItem}};
-    for (const auto& [fault, isAsExpected] : cases) {
+        bool builtLater;
+    } cases[] = {{{.call = "getObjectGUIDFromName"}, isWhole, false},
+                 {{.call = "getClassIDForObject", .always = true}, namesTheItem, true}};
+    for (const auto& [fault, isAsExpected, builtLater] : cases) {
         SCOPED_TRACE(fault.call);
         sink().take();
         startLab();
@@ -719,11 +723,14 @@ TEST_F(Recovery, ACreationWhoseObjectIsStoredAnswersWithABagAndIsAnnounced) {
             EXPECT_THAT(created, Answers(S_OK));
             EXPECT_TRUE(created.value && isAsExpected(created.value));
         }
-        EXPECT_TRUE(hears(Change::kAdded, id("Made")));
         // An item that a lasting fault kept from being built is tried again a second after its last try.
         letASecondPass();
         EXPECT_THAT(itemIds(), Contains(id("Made")));
+        if (builtLater) {
+            EXPECT_TRUE(hears(Change::kChanged, id("Made")));
+        }
         EXPECT_TRUE(isWhole(expert().read(id("Made"))));
+        EXPECT_LE(count(settle(), Change::kAdded, id("Made")), 1);
         stop();
     }
 }
@@ -912,7 +919,7 @@ TEST_F(Recovery, WhatAListingHasReturnedIsNeitherAddedAgainNorLeftWhenItGoes) {
     }
 }
 
-TEST_F(Recovery, AnItemBuiltByAnotherRequestWhileTheFirstListingReadsIsHeardOf) {
+TEST_F(Recovery, AnItemThatAnotherRequestReadsWhileTheFirstListingReadsIsHeld) {
     startRig(labWith({"Dev2", "UsbDev"}));
     const ItemId unbuilt = servedIds().front(), other = servedIds().back();
     // The listing opens eleven readers to build its items, the first of which it cannot build; the twelfth
@@ -931,8 +938,12 @@ TEST_F(Recovery, AnItemBuiltByAnotherRequestWhileTheFirstListingReadsIsHeardOf) 
     }
     ASSERT_EQ(bags.size(), 1U);
     EXPECT_EQ(bags.front().get<std::wstring>(kItemId), other);
-    EXPECT_EQ(count(settle(), Change::kAdded, unbuilt), 1);
+    // That request's answer hands the item over, though the listing left it out: the framework hears of no
+    // addition, and of what becomes of the item.
+    EXPECT_EQ(count(settle(), Change::kAdded, unbuilt), 0);
     EXPECT_EQ(itemIds(), servedIds());
+    rig::rename(servedNames().at(unbuilt), "Renamed");
+    EXPECT_TRUE(hears(Change::kChanged, unbuilt));
 }
 
 TEST_F(Recovery, AFirstListingThatRunsOutOfMemoryHandsNothingOver) {

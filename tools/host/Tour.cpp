@@ -130,7 +130,10 @@ private:
         verify(adapter, tag("ParentName"), board);
 
         for (const ItemId& item : {adapter, board, module, chassis}) {
-            expect("delete " + narrow(nameOf(item)), expert_.remove(item));
+            // Named first: an item that the framework asks for once it is gone is no longer its own, and no
+            // removal is announced of it.
+            const std::string name = narrow(nameOf(item));
+            expect("delete " + name, expert_.remove(item));
             await(Change::kRemoved, item);
         }
     }
@@ -193,9 +196,8 @@ private:
     ItemId create(const std::string& what, const std::wstring& model, Bag request) {
         request.set(tag("ProductClass"), expert_.read(expert_.find(model)).value(tag("ProductClass")));
         expect("validate " + what, expert_.validateCreate(request));
-        ItemId item = expect("create it", expert_.create(request)).value.get<std::wstring>(tag("ItemId"));
-        await(Change::kAdded, item);
-        return item;
+        // The bag hands the new item over, so no addition is announced.
+        return expect("create it", expert_.create(request)).value.get<std::wstring>(tag("ItemId"));
     }
 
     void await(Change change, const ItemId& item) {

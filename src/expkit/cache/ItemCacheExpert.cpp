@@ -50,8 +50,23 @@ BagPtr freshProperties(Item& item) {
 }  // namespace
 
 SharedPtr<Item> ItemCacheExpert::currentItem(const ItemId& name) {
-    cache_.update();
-    return cache_.getItem(name);
+    if (!lookups_) {
+        cache_.update();
+        return cache_.getItem(name);
+    }
+    const std::uint64_t since = lookups_->lookingUp();
+    try {
+        cache_.update();
+        SharedPtr<Item> item = cache_.getItem(name);
+        lookups_->found(name, since);
+        return item;
+    } catch (const ItemNotExistException&) {
+        lookups_->missing(name, since);
+        throw;
+    } catch (...) {
+        lookups_->abandoned(since);
+        throw;
+    }
 }
 
 std::vector<SharedPtr<Item>> ItemCacheExpert::currentItems() {
@@ -59,14 +74,12 @@ std::vector<SharedPtr<Item>> ItemCacheExpert::currentItems() {
     return cache_.getAllItems();
 }
 
-void ItemCacheExpert::getAllItemProperties(std::vector<BagPtr>& bags, std::vector<ItemId>* names) {
-    const std::vector<SharedPtr<Item>> items = currentItems();
-    bags.reserve(bags.size() + items.size());
-    if (names) names->reserve(names->size() + items.size());
-    for (const SharedPtr<Item>& item : items) {
-        bags.push_back(freshProperties(*item));
-        if (names) names->push_back(item->getName());
-    }
+void ItemCacheExpert::getAllItemProperties(std::vector<BagPtr>& bags, std::vector<SharedPtr<Item>>* items) {
+    std::vector<SharedPtr<Item>> all = currentItems();
+    bags.reserve(bags.size() + all.size());
+    for (const SharedPtr<Item>& item : all) bags.push_back(freshProperties(*item));
+    if (items)
+        items->insert(items->end(), std::make_move_iterator(all.begin()), std::make_move_iterator(all.end()));
 }
 
 BagPtr ItemCacheExpert::getItemProperties(const ItemId& name) {

@@ -12,14 +12,32 @@
 
 namespace expkit {
 
+/// Hears of each item that an operation looks up by name.
+class ItemLookups {
+public:
+    /// Before the cache is brought up to date. What it answers goes to the one of the three that follows.
+    virtual std::uint64_t lookingUp() noexcept = 0;
+    virtual void found(const ItemId& name, std::uint64_t since) noexcept = 0;
+    /// The cache holds no such item.
+    virtual void missing(const ItemId& name, std::uint64_t since) noexcept = 0;
+    /// The look-up failed otherwise.
+    virtual void abandoned(std::uint64_t since) noexcept = 0;
+
+protected:
+    ~ItemLookups() = default;
+};
+
 class ItemCacheExpert {
 public:
     /// `handler` must last until the queue has run its last task.
     ItemCacheExpert(ItemCacheInterface& cache, NotificationHandler& handler, TaskQueue& queue) noexcept
         : cache_(cache), handler_(handler), queue_(queue) {}
 
-    /// With `names`, also the name of each bag's item, in the same order.
-    void getAllItemProperties(std::vector<BagPtr>& bags, std::vector<ItemId>* names = nullptr);
+    /// `lookups` must outlive this.
+    void reportLookupsTo(ItemLookups& lookups) noexcept { lookups_ = &lookups; }
+
+    /// With `items`, also each bag's item, in the same order.
+    void getAllItemProperties(std::vector<BagPtr>& bags, std::vector<SharedPtr<Item>>* items = nullptr);
     BagPtr getItemProperties(const ItemId& name);
 
     /// Refreshes the whole item, then reads the dynamic properties among `tags` again and reports the item as
@@ -57,6 +75,7 @@ private:
     ItemCacheInterface& cache_;
     NotificationHandler& handler_;
     TaskQueue& queue_;
+    ItemLookups* lookups_ = nullptr;
 };
 
 }  // namespace expkit

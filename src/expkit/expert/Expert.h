@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,14 @@ public:
     /// the caller makes ready beforehand whatever could fail afterwards.
     virtual void getItemNames(std::vector<ItemId>& names) = 0;
     virtual void getAllItemProperties(std::vector<BagPtr>& bags) = 0;
+    /// Hands each item's bag to `take`, which answers whether the framework took it. Only what it took counts
+    /// as given. Answers whether there were any items.
+    virtual bool handOverAllItemProperties(const std::function<bool(const BagPtr&)>& take) {
+        std::vector<BagPtr> bags;
+        getAllItemProperties(bags);
+        for (const BagPtr& bag : bags) take(bag);
+        return !bags.empty();
+    }
     virtual BagPtr getItemProperties(const ItemId& name) = 0;
     /// All the item's properties, with those among `tags` read again. When that is left to a worker, it
     /// throws RefreshPendingException.

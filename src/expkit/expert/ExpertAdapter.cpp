@@ -201,11 +201,11 @@ HRESULT ExpertAdapterBase::Uninitialize() noexcept {
 HRESULT ExpertAdapterBase::GetAllItemProperties(IqvSysPropertyBagCollection* bags) noexcept {
     if (!bags) return E_POINTER;
     return call(kNoErrorText, [&](Expert& expert) {
-        std::vector<BagPtr> all;
-        expert.getAllItemProperties(all);
-        // What the framework's collection answers is its own affair, and does not stop the listing.
-        for (const BagPtr& bag : all) bags->Add(bag.get());
-        return all.empty() ? S_FALSE : S_OK;
+        // A bag that the framework's collection refuses does not stop the listing, but its item is not the
+        // framework's.
+        const bool any = expert.handOverAllItemProperties(
+            [bags](const BagPtr& bag) { return SUCCEEDED(bags->Add(bag.get())); });
+        return any ? S_OK : S_FALSE;
     });
 }
 

@@ -76,6 +76,11 @@ void RetryExpertBase::getAllItemProperties(std::vector<BagPtr>& bags) {
     target().getAllItemProperties(bags);
 }
 
+bool RetryExpertBase::handOverAllItemProperties(const std::function<bool(const BagPtr&)>& take) {
+    namesRequested_ = true;
+    return target().handOverAllItemProperties(take);
+}
+
 void RetryExpertBase::setLanguage(std::uint32_t languageId) {
     const std::scoped_lock lock(languageLock_);
     const std::uint32_t inUse = language_;

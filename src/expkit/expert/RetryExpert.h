@@ -22,6 +22,7 @@ public:
 
     void getItemNames(std::vector<ItemId>& names) override;
     void getAllItemProperties(std::vector<BagPtr>& bags) override;
+    bool handOverAllItemProperties(const std::function<bool(const BagPtr&)>& take) override;
     void setLanguage(std::uint32_t languageId) override;
     void validateCreateItem(const PropertyBagHandle& bag, TagSet& handled, std::wstring& text) override;
     BagPtr createItem(const PropertyBagHandle& bag, std::wstring& text) override;

@@ -22,6 +22,13 @@ public:
     virtual void send() noexcept = 0;
 };
 
+/// What the framework holds of an expert's items. It belongs to the framework's sink rather than to one
+/// expert, so that an expert built anew over the same sink takes it over.
+class Holdings {
+public:
+    virtual ~Holdings() = default;
+};
+
 /// May be called from any thread. A notification follows work that has already been done, so one that cannot
 /// be delivered is lost rather than made to fail that work. Whoever has to know asks `tryNotifyItems`.
 class NotificationHandler {
@@ -49,6 +56,10 @@ public:
 
     /// Builds a notification to be sent later. Throws std::bad_alloc.
     virtual std::unique_ptr<PreparedNotification> prepare(NotificationKind kind, std::vector<ItemId> names);
+
+    /// The holdings kept with the framework's sink, which `make` makes where there are none yet. A handler
+    /// that keeps none answers new ones each time. Throws std::bad_alloc.
+    virtual std::shared_ptr<Holdings> holdings(std::shared_ptr<Holdings> (*make)()) { return make(); }
 };
 
 namespace detail {

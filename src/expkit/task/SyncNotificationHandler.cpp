@@ -79,10 +79,19 @@ void SyncNotificationHandler::deliver(NotificationKind kind, IqvSysEnumStringLis
     barrier([&] { return sink->Notify(mainInterface_, static_cast<ULONG>(kind), names); });
 }
 
+std::shared_ptr<Holdings> SyncNotificationHandler::holdings(std::shared_ptr<Holdings> (*make)()) {
+    const std::scoped_lock lock(lock_);
+    if (!holdings_) holdings_ = make();
+    return holdings_;
+}
+
 void SyncNotificationHandler::setSink(IqvSysNotificationHandler* sink) noexcept {
+    // What the framework holds ends with the sink that it set. The experts that hold it keep their own share.
+    std::shared_ptr<Holdings> dropped;
     const std::scoped_lock lock(lock_);
     connected_ = sink != nullptr;
     sink_ = ComPtr(sink);
+    if (!sink) dropped = std::exchange(holdings_, {});
 }
 
 }  // namespace expkit

@@ -30,6 +30,8 @@ public:
     std::unique_ptr<PreparedNotification> prepare(NotificationKind kind, std::vector<ItemId> names) override {
         return prepare(kind, std::move(names), nullptr);
     }
+    /// They last until the sink is dropped.
+    std::shared_ptr<Holdings> holdings(std::shared_ptr<Holdings> (*make)()) override;
 
     /// Waits for a notification in progress on another thread. `sink` may be null.
     void setSink(IqvSysNotificationHandler* sink) noexcept;
@@ -51,8 +53,10 @@ private:
     /// Calls the sink, if there is one and `channel`, if given, is open.
     void deliver(NotificationKind kind, IqvSysEnumStringList* names, const Channel* channel) noexcept;
 
-    Bramble::CqzCS lock_;  ///< Guards the sink and writes to the flag, and is held while the sink runs.
+    /// Guards the sink, the holdings and writes to the flag, and is held while the sink runs.
+    Bramble::CqzCS lock_;
     ComPtr<IqvSysNotificationHandler> sink_;
+    std::shared_ptr<Holdings> holdings_;
     std::atomic<bool> connected_ = false;
     IUnknown* mainInterface_;
 };
@@ -72,6 +76,9 @@ public:
     }
     std::unique_ptr<PreparedNotification> prepare(NotificationKind kind, std::vector<ItemId> names) override {
         return handler_.prepare(kind, std::move(names), this);
+    }
+    std::shared_ptr<Holdings> holdings(std::shared_ptr<Holdings> (*make)()) override {
+        return handler_.holdings(make);
     }
 
     /// Waits for a notification in progress on another thread, and lets nothing more through.
