@@ -141,8 +141,8 @@ TEST_F(KnownItems, ASecondInitializeKeepsWhatTheFrameworkHolds) {
     hearsWhatBecomesOfUsbDevAndDev2();
 }
 
-// An announced item whose first build fails: a framework told that it does not exist drops it, and hears of
-// it again once it is built; one told of the failure keeps it, and hears that it changed.
+// An announced item whose first build fails: the framework is told of the failure rather than that the item
+// does not exist, so it keeps the item, and hears that it changed once it is built.
 TEST_F(KnownItems, AnAnnouncedItemWhoseFirstBuildFailsIsHeardOfOnceBuilt) {
     startLab();
     expert().itemIds().orThrow();
@@ -155,9 +155,12 @@ TEST_F(KnownItems, AnAnnouncedItemWhoseFirstBuildFailsIsHeardOfOnceBuilt) {
         ASSERT_TRUE(unbuildable.fired());
     }
     ASSERT_FALSE(read.succeeded());
+    EXPECT_NE(read.code, QVSYS_E_ITEM_NOT_EXIST);
     sink().take();
+    // It is tried again a second after its last try.
+    letASecondPass();
     expert().properties(id("Dev1")).orThrow();
-    EXPECT_TRUE(hears(read.code == QVSYS_E_ITEM_NOT_EXIST ? Change::kAdded : Change::kChanged, id("Late")));
+    EXPECT_TRUE(hears(Change::kChanged, id("Late")));
     EXPECT_TRUE(expert().properties(id("Late")).succeeded());
 }
 
