@@ -46,15 +46,18 @@ QuentaSysExpert::QuentaSysExpert(expkit::NotificationHandler& frameworkHandler)
       storage_(session_.get(), &ownChanges_, &strings_),
       knownItems_(storage_, frameworkHandler),
       cache_(knownItems_),
+      cacheRetry_(cache_, queue_),
       cacheExpert_(cache_, ownChanges_, queue_),
       reporter_(queue_, cache_, knownItems_, frameworkHandler) {
     knownItems_.announceThrough(reporter_);
     ownChanges_.reportThrough(reporter_);
     cacheExpert_.reportLookupsTo(knownItems_);
+    cache_.whenRetryPending([this] { cacheRetry_.arm(); });
     try {
         observer_ = createStorageNotifier(reporter_);
     } catch (...) {
         // The subscriptions that did succeed may have set a worker going.
+        cacheRetry_.stop();
         queue_.shutdown();
         throw;
     }
@@ -62,6 +65,8 @@ QuentaSysExpert::QuentaSysExpert(expkit::NotificationHandler& frameworkHandler)
 }
 
 QuentaSysExpert::~QuentaSysExpert() {
+    // Its thread posts to the queue, and the queue's updates would set it going again.
+    cacheRetry_.stop();
     queue_.shutdown();
 }
 

@@ -16,6 +16,7 @@
 #include "morwen/QuentaSysExpertInfo.h"
 #include "morwen/StorageRuntime.h"
 #include "morwen/driver/tExpertStringResources.h"
+#include "morwen/tCacheRetry.h"
 #include "morwen/tChangeReporter.h"
 #include "morwen/tKnownItems.h"
 #include "morwen/tLocalStorageSession.h"
@@ -57,6 +58,7 @@ private:
     tStorage storage_;
     tKnownItems knownItems_;
     expkit::ItemCache cache_;
+    tCacheRetry cacheRetry_;
     expkit::ItemCacheExpert cacheExpert_;
     tChangeReporter reporter_;
     tStorageNotifierPtr observer_;

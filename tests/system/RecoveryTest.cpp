@@ -331,6 +331,120 @@ TEST_F(Recovery, AnAnnouncedItemWhoseFirstBuildFailsAnswersThatFailureAndIsHeard
 }
 #endif
 
+// A framework that lists, reads, and from then on only waits for notifications hears of what a passing fault
+// kept out or left short, with no request to set the try going.
+TEST_F(Recovery, WhatAPassingFaultKeptOutOrLeftShortIsHeardOfWithNoFurtherRequest) {
+    const struct {
+        const char* what;
+        std::vector<std::string> objects;
+        /// Lets one build fail, once, and answers the item that it cost.
+        std::function<ItemId()> failOnce;
+        Change heard;
+    } kCases[] = {
+        {"kept out of the listing",
+         {"Dev2", "UsbDev"},
+         [this] {
+             const CallFault fault({.call = "getClassIDForObject"});
+             const std::vector<ItemId> listed = itemIds();
+             std::vector<ItemId> missing;
+             std::ranges::set_difference(servedIds(), listed, std::back_inserter(missing));
+             EXPECT_TRUE(fault.fired());
+             return missing.at(0);
+         },
+         Change::kAdded},
+        {"announced, and answered with its failure",
+         {"Dev2"},
+         [this] {
+             itemIds();
+             rig::add("Newcomer", R"({"product": "Finch-8"})");
+             const ItemId added = id("Newcomer");
+             EXPECT_TRUE(hears(Change::kAdded, added));
+             const CallFault fault({.call = "getClassIDForObject"});
+             EXPECT_FALSE(expert().properties(added).succeeded());
+             EXPECT_TRUE(fault.fired());
+             return added;
+         },
+         Change::kChanged},
+        {"built short",
+         {"UsbDev"},
+         [this] {
+             const CallFault fault({.call = "getProductNumberForAPI"});
+             itemIds();
+             expert().properties(id("UsbDev")).orThrow();
+             EXPECT_TRUE(fault.fired());
+             return id("UsbDev");
+         },
+         Change::kChanged},
+    };
+    for (const auto& [what, objects, failOnce, heard] : kCases) {
+        SCOPED_TRACE(what);
+        startRig(labWith(objects));
+        const ItemId item = failOnce();
+        sink().take();
+        letASecondPass();
+        EXPECT_TRUE(hears(heard, item));
+        EXPECT_THAT(expert().properties(item), Answers(S_OK));
+        stop();
+    }
+}
+
+#ifndef _WIN32
+/// Counts the calls of one name, on any thread.
+class Calls {
+public:
+    explicit Calls(const char* call)
+        : hook_(call, [this] {
+              const std::scoped_lock lock(mutex_);
+              ++count_;
+              changed_.notify_all();
+          }) {}
+
+    std::size_t count() {
+        const std::scoped_lock lock(mutex_);
+        return count_;
+    }
+
+    /// Answers whether that many come within a time that no working module needs.
+    [[nodiscard]] bool awaitCount(std::size_t calls) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, kPatience, [&] { return count_ >= calls; });
+    }
+
+private:
+    std::mutex mutex_;  ///< Guards the count.
+    std::condition_variable changed_;
+    std::size_t count_ = 0;
+    CallHook hook_;
+};
+
+TEST_F(Recovery, AnItemBrokenForGoodIsTriedOncePerSecondWithNoRequestAndNothingWakesForHealthyOnes) {
+    startRig(labWith({"Dev2", "UsbDev"}));
+    {
+        // Nothing is to be tried again, so nothing is started to try it, however long the framework waits.
+        const CallHook started("ThreadStart");
+        itemIds();
+        expert().properties(id("Dev2")).orThrow();
+        letASecondPass();
+        expert().properties(id("UsbDev")).orThrow();
+        EXPECT_EQ(started.count(), 0U);
+    }
+    stop();
+
+    startRig(labWith({"Dev2", "UsbDev"}));
+    {
+        const CallFault once({.call = "getClassIDForObject"});
+        itemIds();
+        ASSERT_TRUE(once.fired());
+    }
+    const CallFault forGood({.call = "getClassIDForObject", .always = true});
+    const ULONGLONG from = GetTickCount64();
+    Calls tries("getClassIDForObject");
+    // The framework makes no request: the module tries by itself, again and again, and once a second.
+    ASSERT_TRUE(tries.awaitCount(2));
+    EXPECT_LE(tries.count(), 1 + (GetTickCount64() - from) / 1000);
+}
+#endif
+
 /// A value that an item reads only as it is built, and the call that reads it.
 struct tBuiltValue {
     const char* call;

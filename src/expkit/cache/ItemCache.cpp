@@ -110,6 +110,7 @@ void ItemCache::update() {
     applyTaken();
     rebuild(now);
     scheduleRetries();
+    if (retryPending() && retryPending_) retryPending_();
 
     const std::scoped_lock pendingLock(pendingLock_);
     upToDate_ = pending_.empty();

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <limits>
 #include <map>
 #include <span>
@@ -36,6 +37,12 @@ public:
 
     void notifyItems(NotificationKind kind, const std::vector<ItemId>& ids) override;
     void notifyItem(NotificationKind kind, const ItemId& id) override;
+
+    /// Something that failed is to be tried again, by an update once it is due.
+    bool retryPending() const noexcept { return nextRetry_ != kNever; }
+    /// Called at the end of each update that leaves a retry pending, under the item lock. It must not throw,
+    /// nor take a lock above a leaf.
+    void whenRetryPending(std::function<void()> hook) { retryPending_ = std::move(hook); }
 
 private:
     struct Reports {
@@ -80,6 +87,7 @@ private:
     std::map<ItemId, Retry> builtShort_;
     /// The earliest that either list is due. Written under the item lock.
     std::atomic<std::uint64_t> nextRetry_ = kNever;
+    std::function<void()> retryPending_{};  ///< Set before the first update.
 
     Bramble::CqzCS pendingLock_;  ///< Guards the reports, and writes to the flag.
     Reports pending_{.incomplete = true};
