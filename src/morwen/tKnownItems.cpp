@@ -335,7 +335,13 @@ bool tKnownItems::decide(tAnnouncement& told) noexcept {
 }
 
 void tKnownItems::replaced(const ItemId& id) noexcept {
-    if (!reporter_ || !contains(id)) return;
+    if (!reporter_) return;
+    {
+        // One whose addition is being told is told of its change after that: the framework may read it
+        // while it hears of it.
+        const std::scoped_lock lock(held_->lock);
+        if (!isKnown(id)) return;
+    }
     tStorageChanges news;
     try {
         news.modified.insert(id);

@@ -43,7 +43,8 @@ public:
 
     std::vector<expkit::ItemId> enumerateItemIds() override { return factory_.enumerateItemIds(); }
     expkit::BuiltItems createItems(const std::vector<expkit::ItemId>& ids) override;
-    /// The framework, if it holds the item, hears that it changed, in its turn with other news.
+    /// The framework, if it holds the item or is hearing of its addition, hears that it changed, in its turn
+    /// with other news.
     void replaced(const expkit::ItemId& id) noexcept override;
 
     /// A request that names an item hands it over once the item is found. One that finds none ends the

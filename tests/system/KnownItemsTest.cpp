@@ -164,6 +164,35 @@ TEST_F(KnownItems, AnAnnouncedItemWhoseFirstBuildFailsIsHeardOfOnceBuilt) {
     EXPECT_TRUE(expert().properties(id("Late")).succeeded());
 }
 
+// The framework hears "added" of an item, and before the module has counted that as heard, the item is built
+// anew and shows otherwise: the framework that reads it inside its notification hears that it changed.
+TEST_F(KnownItems, AnItemBuiltAnewWhileItsAdditionIsBeingHeardIsHeardOfAsChanged) {
+    startLab();
+    expert().itemIds().orThrow();
+    std::promise<void> arrived;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    // The only addition before the test settles is Late's.
+    sink().setAction([&, released](const Notification& told) {
+        if (told.change != Change::kAdded) return;
+        arrived.set_value();
+        (void)released.wait_for(kPatience);
+    });
+    rig::add("Late", R"({"product": "Wren-21", "present": false})");
+    ASSERT_EQ(arrived.get_future().wait_for(kPatience), std::future_status::ready);
+    const ItemId late = id("Late");
+    {
+        const CallFault unbuildable({.call = "getClassIDForObject"});
+        EXPECT_FALSE(expert().properties(late).succeeded());
+        ASSERT_TRUE(unbuildable.fired());
+    }
+    letASecondPass();
+    expert().properties(id("Dev1")).orThrow();
+    sink().setAction({});
+    release.set_value();
+    EXPECT_TRUE(hears(Change::kChanged, late));
+}
+
 // The item reads its own values anew, and they move; meanwhile another tool removes it, and the framework
 // hears of that. Its change is not told after its removal.
 TEST_F(KnownItems, AnItemsOwnChangeNeverComesAfterItsRemoval) {
