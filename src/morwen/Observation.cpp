@@ -66,6 +66,41 @@ void appendAccessories(const tReader& reader, std::vector<ItemId>& changed) {
     changed.insert(changed.end(), accessories.begin(), accessories.end());
 }
 
+/// Items that show what they read of other objects: a switch device counts its cards, and a module of an
+/// embedded chassis goes by the chassis's link name. When such an object comes, goes or changes, the item is
+/// built again, and the framework hears of it if its values moved.
+std::vector<ItemId> findFollowers(const tReader& reader, const tObservation& outcome) {
+    std::set<ItemId> followers;
+    const auto follow = [&](const tSSGUID& object) {
+        const ItemId id = toItemId(object);
+        if (getStanding(reader, id) == tStanding::kServed) followers.insert(id);
+    };
+    const auto classOf = [&](const tSSGUID& object) {
+        return reader.getStorageClassForObject(object, tIgnoredStatus());
+    };
+    for (const std::vector<ItemId>* told : {&outcome.added, &outcome.changed}) {
+        for (const ItemId& id : *told) {
+            const tSSGUID object = fromItemId(id);
+            const tSSGUID parent = reader.getParent(object, tIgnoredStatus());
+            if (classOf(parent) == nStorageClass::kRelvaneDevice) follow(parent);
+            for (const tSSGUID& child : reader.getChildren(object, tIgnoredStatus())) {
+                if (classOf(child) == nStorageClass::kVedoModule) follow(child);
+            }
+        }
+    }
+    // A card that has gone cannot say whose it was.
+    if (!outcome.evicted.empty()) {
+        std::vector<tSSGUID> devices;
+        reader.appendObjectsForStorageClass(nStorageClass::kRelvaneDevice, devices, tIgnoredStatus());
+        for (const tSSGUID& device : devices) follow(device);
+    }
+    // What is announced is read anew anyway.
+    for (const std::vector<ItemId>* told : {&outcome.added, &outcome.changed, &outcome.evicted}) {
+        for (const ItemId& id : *told) followers.erase(id);
+    }
+    return {followers.begin(), followers.end()};
+}
+
 /// Answers whether an object went that was no item.
 bool sortRemovals(const tStorageChanges& changes, const tKnownItems& known, tObservation& outcome) {
     bool strangerWent = false;
@@ -139,6 +174,11 @@ tObservation observe(const tReader& reader, const tStorageChanges& changes, cons
     const std::vector<ItemId> alsoModified = sortAdditions(reader, changes, modified, outcome);
     sortModifications(reader, modified, known, outcome);
     appendAccessories(reader, outcome.changed);
+    outcome.followers = findFollowers(reader, outcome);
+    // What a missed event said cannot be told: an object may have gone and come back as another.
+    if (changes.compare) {
+        outcome.followers.insert(outcome.followers.end(), outcome.changed.begin(), outcome.changed.end());
+    }
     // Such an item is news only as one of the two, whichever holds once it is held against what is known.
     outcome.changed.insert(outcome.changed.end(), alsoModified.begin(), alsoModified.end());
     // The framework reads what it hears of anew, and so sees every change that the storage holds by now.

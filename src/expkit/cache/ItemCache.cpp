@@ -1,5 +1,7 @@
 #include "expkit/cache/ItemCache.h"
 
+#include <windows.h>
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -18,6 +20,9 @@ constexpr RaiseSite kRefusedKindOfItem{"ItemCache", 134};
 constexpr RaiseSite kRefusedKindOfItems{"ItemCache", 152};
 
 constexpr NotificationKind kRefusedKind{4};
+
+/// In the milliseconds of GetTickCount64.
+constexpr std::uint64_t kReadAgainInterval = 1000;
 
 bool sameValue(const PropertyBagHandle& one, const PropertyBagHandle& other, std::uint32_t tag) {
     ULONG type = 0;
@@ -51,18 +56,34 @@ TagVector staticTagsOf(const Item& item, const PropertyBagHandle& bag) {
     return tags;
 }
 
+bool sameStatic(const Item& one, const PropertyBagHandle& bag, const Item& other,
+                const PropertyBagHandle& otherBag) {
+    const TagVector tags = staticTagsOf(one, bag);
+    return tags == staticTagsOf(other, otherBag) &&
+           std::ranges::all_of(tags, [&](std::uint32_t tag) { return sameValue(bag, otherBag, tag); });
+}
+
 /// Whether the two show the same, as a framework that only lists them would see it. Two that cannot be
 /// compared count as different, for that costs no more than a reading.
 bool showTheSame(Item& one, Item& other) noexcept {
     try {
         one.refreshIfStale();
         other.refreshIfStale();
-        const PropertyBagHandle bag = one.getProperties();
-        const PropertyBagHandle otherBag = other.getProperties();
-        const TagVector tags = staticTagsOf(one, bag);
-        return tags == staticTagsOf(other, otherBag) &&
-               std::ranges::all_of(tags, [&](std::uint32_t tag) { return sameValue(bag, otherBag, tag); });
+        return sameStatic(one, one.getProperties(), other, other.getProperties());
     } catch (...) {
+        return false;
+    }
+}
+
+/// Reads the item again, and answers whether it shows other values now.
+bool readsOtherwise(Item& item) noexcept {
+    try {
+        const PropertyBagHandle shown = item.getProperties();
+        item.markStale();
+        item.refreshIfStale();
+        return !sameStatic(item, shown, item, item.getProperties());
+    } catch (...) {
+        // Unread, it stays as it was.
         return false;
     }
 }
@@ -102,9 +123,10 @@ void ItemCache::update() {
     retryUnbuilt();
     applyTaken();
     const bool shortLeft = rebuild(builtShort);
+    const bool unreadLeft = readAgain();
 
     const std::scoped_lock pendingLock(pendingLock_);
-    upToDate_ = pending_.empty() && unbuilt_.empty() && !shortLeft;
+    upToDate_ = pending_.empty() && unbuilt_.empty() && !shortLeft && !unreadLeft;
 }
 
 /// Strikes each list off once it is applied, so that it can be called again after an exception.
@@ -118,11 +140,24 @@ void ItemCache::applyTaken() {
         std::erase(unbuilt_, id);
     }
     for (const ItemId& id : std::exchange(taken_.changed, {})) {
-        if (const auto found = items_.find(id); found != items_.end()) found->second->markStale();
+        const auto found = items_.find(id);
+        if (found == items_.end()) continue;
+        // One that a request could not read all of is read again by this update, and compared with what it
+        // showed.
+        if (!found->second->isRefreshedShort()) {
+            found->second->markStale();
+        } else {
+            readSoon(found->second);
+        }
     }
     if (taken_.added.empty()) return;
     const BuiltItems built = factory_.createItems(taken_.added);
-    for (const SharedPtr<Item>& item : built.items) items_.try_emplace(item->getName(), item);
+    for (const SharedPtr<Item>& item : built.items) {
+        // An object that was reported as added again may have come back as another: only reads made now
+        // tell.
+        const auto [found, inserted] = items_.try_emplace(item->getName(), item);
+        if (!inserted) takeOver(found, item);
+    }
     noteUnbuilt(std::exchange(taken_.added, {}), built.gone);
 }
 
@@ -183,14 +218,52 @@ bool ItemCache::rebuild(const std::vector<SharedPtr<Item>>& builtShort) {
     if (!ids.empty()) {
         for (const SharedPtr<Item>& rebuilt : factory_.createItems(ids).items) {
             const auto found = items_.find(rebuilt->getName());
-            if (found == items_.end() || rebuilt->isBuiltShort()) continue;
-            const bool differs = !showTheSame(*found->second, *rebuilt);
-            takeOverReadOnRequest(*found->second, *rebuilt);
-            found->second = rebuilt;
-            if (differs) factory_.replaced(found->first);
+            if (found != items_.end() && !rebuilt->isBuiltShort()) takeOver(found, rebuilt);
         }
     }
     return std::ranges::any_of(items_, [](const auto& entry) { return entry.second->isBuiltShort(); });
+}
+
+/// Puts the new item in the old one's place, unless the framework holds sessions that only the old one knows,
+/// or the new one could not read what the old one shows. The framework hears of it if the two differ.
+void ItemCache::takeOver(std::map<ItemId, SharedPtr<Item>>::iterator found, const SharedPtr<Item>& rebuilt) {
+    Item& old = *found->second;
+    if (old.holdsSessions() || rebuilt->isBuiltShort()) {
+        old.markStale();
+        return;
+    }
+    const bool differs = !showTheSame(old, *rebuilt);
+    takeOverReadOnRequest(old, *rebuilt);
+    found->second = rebuilt;
+    if (differs) factory_.replaced(found->first);
+}
+
+/// An item that a refresh could not read all of keeps some values as they were. It is read again at the next
+/// update, for the fault may have passed, and then about once a second; the framework hears of it once it
+/// shows other values. Answers whether one is left.
+bool ItemCache::readAgain() {
+    const std::vector<SharedPtr<Item>> readNow = std::exchange(readNow_, {});
+    const std::uint64_t now = GetTickCount64();
+    const bool due = now >= readAgainAt_;
+    bool left = false;
+    for (const auto& [id, item] : items_) {
+        if (!item->isRefreshedShort()) continue;
+        if (due || std::ranges::any_of(readNow, [&](const auto& each) { return each.get() == item.get(); })) {
+            if (readsOtherwise(*item)) factory_.replaced(id);
+        }
+        left = left || item->isRefreshedShort();
+    }
+    if (due && left) readAgainAt_ = now + kReadAgainInterval;
+    return left;
+}
+
+void ItemCache::readSoon(const SharedPtr<Item>& item) noexcept {
+    if (std::ranges::any_of(readNow_, [&](const auto& each) { return each.get() == item.get(); })) return;
+    try {
+        readNow_.push_back(item);
+    } catch (const std::bad_alloc&) {
+        // It is read again when the others are.
+    }
 }
 
 void ItemCache::record(std::vector<ItemId>& pendingList, std::span<const ItemId> ids) noexcept {

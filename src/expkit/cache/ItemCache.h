@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <span>
 #include <vector>
@@ -53,14 +54,19 @@ private:
     std::vector<SharedPtr<Item>> itemsBuiltShort() const;
     /// Answers whether an item is left that was built short.
     bool rebuild(const std::vector<SharedPtr<Item>>& builtShort);
+    void takeOver(std::map<ItemId, SharedPtr<Item>>::iterator found, const SharedPtr<Item>& rebuilt);
+    bool readAgain();
+    void readSoon(const SharedPtr<Item>& item) noexcept;
 
     ItemFactory& factory_;
 
-    mutable Bramble::CqzCS itemLock_;  ///< Guards the next three. Taken before the pending lock.
+    mutable Bramble::CqzCS itemLock_;  ///< Guards the next five. Taken before the pending lock.
     std::map<ItemId, SharedPtr<Item>> items_;
     Reports taken_;  ///< What an update has taken on and not yet applied.
     /// Objects whose items could not be built. Each update tries them again, until they are built or removed.
     std::vector<ItemId> unbuilt_;
+    std::uint64_t readAgainAt_ = 0;  ///< When items that a refresh could not read are read again.
+    std::vector<SharedPtr<Item>> readNow_;  ///< Read again at this update, whenever the others are.
 
     Bramble::CqzCS pendingLock_;  ///< Guards the reports, and writes to the flag.
     Reports pending_{.incomplete = true};

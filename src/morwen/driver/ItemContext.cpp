@@ -13,13 +13,16 @@ namespace {
 /// over.
 constexpr std::array kNothingToRead{nStatus::kAttributeNotSupported, nStatus::kInterfaceMissing,
                                     nStatus::kDeviceUnreachable,     nStatus::kDeviceRemoved,
-                                    nStatus::kObjectNotFound,        nStatus::kNotFound};
+                                    nStatus::kObjectNotFound,        nStatus::kNotFound,
+                                    nStatus::kWrongAttributeType};
 
 }  // namespace
 
-void noteFailedRead(const tItemSubject& subject, const tStatus2& status) noexcept {
-    if (status.isFatal() && std::ranges::find(kNothingToRead, status.code) == kNothingToRead.end())
-        subject.readFailed = true;
+bool noteFailedRead(const tItemSubject& subject, const tStatus2& status) noexcept {
+    if (status.isNotFatal() || std::ranges::find(kNothingToRead, status.code) != kNothingToRead.end())
+        return false;
+    subject.readFailed = true;
+    return true;
 }
 
 }  // namespace nQZMorwen100
