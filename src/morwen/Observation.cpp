@@ -1,6 +1,7 @@
 #include "morwen/Observation.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <iterator>
 #include <set>
@@ -66,21 +67,32 @@ void appendAccessories(const tReader& reader, std::vector<ItemId>& changed) {
     changed.insert(changed.end(), accessories.begin(), accessories.end());
 }
 
-/// Items that show what they read of other objects: a switch device counts its cards, and a module of an
-/// embedded chassis goes by the chassis's link name. When such an object comes, goes or changes, the item is
-/// built again, and the framework hears of it if its values moved.
+/// Carriers that name the device that they are attached to, and show it by its identifier.
+constexpr std::array kAttachedByName{nStorageClass::kMerxChassis, nStorageClass::kQubCarrier,
+                                     nStorageClass::kBuiltInCarrier, nStorageClass::kAccessory};
+
+/// Items that show what they read of other objects: a switch device counts its cards, a module of an embedded
+/// chassis goes by the chassis's link name, and a carrier shows the device that it names. When such an object
+/// comes, goes or changes, the item is built again, and the framework hears of it if its values moved.
 std::vector<ItemId> findFollowers(const tReader& reader, const tObservation& outcome) {
     std::set<ItemId> followers;
     const auto follow = [&](const tSSGUID& object) {
         const ItemId id = toItemId(object);
         if (getStanding(reader, id) == tStanding::kServed) followers.insert(id);
     };
+    const auto followAll = [&](tStorageClass storageClass) {
+        std::vector<tSSGUID> objects;
+        reader.appendObjectsForStorageClass(storageClass, objects, tIgnoredStatus());
+        for (const tSSGUID& object : objects) follow(object);
+    };
     const auto classOf = [&](const tSSGUID& object) {
         return reader.getStorageClassForObject(object, tIgnoredStatus());
     };
+    bool deviceMoved = false;
     for (const std::vector<ItemId>* told : {&outcome.added, &outcome.changed}) {
         for (const ItemId& id : *told) {
             const tSSGUID object = fromItemId(id);
+            deviceMoved = deviceMoved || classOf(object) == nStorageClass::kDevice;
             const tSSGUID parent = reader.getParent(object, tIgnoredStatus());
             if (classOf(parent) == nStorageClass::kRelvaneDevice) follow(parent);
             for (const tSSGUID& child : reader.getChildren(object, tIgnoredStatus())) {
@@ -88,11 +100,10 @@ std::vector<ItemId> findFollowers(const tReader& reader, const tObservation& out
             }
         }
     }
-    // A card that has gone cannot say whose it was.
-    if (!outcome.evicted.empty()) {
-        std::vector<tSSGUID> devices;
-        reader.appendObjectsForStorageClass(nStorageClass::kRelvaneDevice, devices, tIgnoredStatus());
-        for (const tSSGUID& device : devices) follow(device);
+    // An object that has gone cannot say whose card it was, nor whether a carrier named it.
+    if (!outcome.evicted.empty()) followAll(nStorageClass::kRelvaneDevice);
+    if (deviceMoved || !outcome.evicted.empty()) {
+        for (const tStorageClass storageClass : kAttachedByName) followAll(storageClass);
     }
     // What is announced is read anew anyway.
     for (const std::vector<ItemId>* told : {&outcome.added, &outcome.changed, &outcome.evicted}) {

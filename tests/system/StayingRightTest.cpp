@@ -2,10 +2,13 @@
 // change to another object that an item shows something of, and after an object that went came back.
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "standin/qzzelku/AllocationFaults.h"
 #include "standin/win32/Clock.h"
@@ -60,25 +63,60 @@ rig::Batch deviceChange(const std::string& object, const std::string& device) {
 }
 
 const tRefreshedValue kRefreshedValues[] = {
-    {"name", {"UsbDev"}, "{}", "getName", 1, kName,
+    {"name",
+     {"UsbDev"},
+     "{}",
+     "getName",
+     1,
+     kName,
      [](const std::string& object) { return rig::Batch().rename(object, "Renamed"); }},
-    {"presence", {"UsbDev"}, "{}", "isPresent", 1, kPresence,
+    {"presence",
+     {"UsbDev"},
+     "{}",
+     "isPresent",
+     1,
+     kPresence,
      [](const std::string& object) { return rig::Batch().unplug(object); }},
-    {"identity text", {"UsbDev"}, "{}", "getDeviceU32Attribute", 1, kSerialNumber,
+    {"identity text",
+     {"UsbDev"},
+     "{}",
+     "getDeviceU32Attribute",
+     1,
+     kSerialNumber,
      [](const std::string& object) {
          return deviceChange(object, R"({"attributes": {"serialNumber": "0x2100077"}})");
      }},
-    {"product name", {"Dev1Acc0", "Dev1"}, "{}", "getAttributeString", 2, kProductName,
+    {"product name",
+     {"Dev1Acc0", "Dev1"},
+     "{}",
+     "getAttributeString",
+     2,
+     kProductName,
      [](const std::string& object) {
          return rig::Batch().edit(object, R"({"attributes": {"accessoryProduct": "QZ-Clamp"}})");
      }},
-    {"status text", {"Dev1Acc0", "Dev1"}, R"({"objects": {"Dev1Acc0": {"invalidState": -229905}}})", "status2ToString", 1,
-     kStatusText, [](const std::string& object) { return rig::Batch().edit(object, R"({"invalidState": 77})"); }},
-    {"routing name", {"UsbDev"}, "{}", "getAttribute", 2, kRoutingName,
+    {"status text",
+     {"Dev1Acc0", "Dev1"},
+     R"({"objects": {"Dev1Acc0": {"invalidState": -229905}}})",
+     "status2ToString",
+     1,
+     kStatusText,
+     [](const std::string& object) { return rig::Batch().edit(object, R"({"invalidState": 77})"); }},
+    {"routing name",
+     {"UsbDev"},
+     "{}",
+     "getAttribute",
+     2,
+     kRoutingName,
      [](const std::string& object) {
          return deviceChange(object, R"({"attributes": {"routingName": "wren-b"}})");
      }},
-    {"firmware flag", {"UsbDev"}, "{}", "queryInterface", 2, kFirmwareManager,
+    {"firmware flag",
+     {"UsbDev"},
+     "{}",
+     "queryInterface",
+     2,
+     kFirmwareManager,
      [](const std::string& object) { return deviceChange(object, R"({"firmware": null})"); }},
 };
 
@@ -181,6 +219,29 @@ TEST_F(StayingRight, AModuleOfAnEmbeddedChassisFollowsTheChassisOutAndBackIn) {
         EXPECT_EQ(shown == plugged, present);
         EXPECT_EQ(listed(module).value(kParentName), shown);
     }
+}
+
+TEST_F(StayingRight, ACarrierFollowsTheDeviceThatItNamesOutAndBackIn) {
+    startRig(labWith({"Qub1", "Dev2"}));
+    const ItemId carrier = id("Qub1"), device = id("Dev2");
+    const nlohmann::json lab = nlohmann::json::parse(std::ifstream(rig::labPath()));
+    itemIds();
+    ASSERT_EQ(expert().properties(carrier).orThrow().value(kParentName), PropertyValue(device));
+
+    // The device goes, and the carrier comes back naming it.
+    sink().take();
+    rig::remove("Dev2");
+    ASSERT_TRUE(hears(Change::kRemoved, device));
+    rig::Batch().remove("Qub1").add("Qub1", lab.at("objects").at("Qub1").dump()).commit();
+    ASSERT_TRUE(hears(Change::kAdded, carrier));
+    EXPECT_NE(expert().properties(carrier).orThrow().value(kParentName), PropertyValue(device));
+
+    sink().take();
+    rig::add("Dev2", lab.at("objects").at("Dev2").dump());
+    ASSERT_TRUE(hears(Change::kAdded, device));
+    EXPECT_EQ(expert().properties(carrier).orThrow().value(kParentName), PropertyValue(device));
+    EXPECT_TRUE(hears(Change::kChanged, carrier));
+    EXPECT_EQ(listed(carrier).value(kParentName), PropertyValue(device));
 }
 
 TEST_F(StayingRight, AnObjectThatCameBackWhileMemoryRanShortIsBuiltAnew) {
