@@ -65,7 +65,7 @@ private:
     Reports taken_;  ///< What an update has taken on and not yet applied.
     /// Objects whose items could not be built. Each update tries them again, until they are built or removed.
     std::vector<ItemId> unbuilt_;
-    std::uint64_t readAgainAt_ = 0;  ///< When items that a refresh could not read are read again.
+    std::uint64_t readAgainAt_ = 0;         ///< When items that a refresh could not read are read again.
     std::vector<SharedPtr<Item>> readNow_;  ///< Read again at this update, whenever the others are.
 
     Bramble::CqzCS pendingLock_;  ///< Guards the reports, and writes to the flag.

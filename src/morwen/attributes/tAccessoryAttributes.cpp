@@ -53,8 +53,8 @@ void tAccessoryAttributes::refresh() {
     }
     if (values_.isOffered()) {
         setReadAgain(subject_, values_, [&](tStatus2& status) {
-            return getStorageAttribute<std::vector<double>>(reader, object, nStorageAttribute::kAccessoryValues,
-                                                            status);
+            return getStorageAttribute<std::vector<double>>(reader, object,
+                                                            nStorageAttribute::kAccessoryValues, status);
         });
     }
 }

@@ -36,8 +36,9 @@ void tIdentityProperties::refresh(const tReader& reader, const tStatus2* invalid
     setReadAgain(subject_, name_, [&](tStatus2& status) { return reader.getName(subject_.object, status); });
     isDeletable_.set(nDeviceQueries::isDeletable(reader, subject_.object, subject_));
     if (!invalidState) return;
-    setReadAgain(subject_, statusText_,
-                 [&](tStatus2& status) { return subject_.context.strings->statusToText(*invalidState, status); });
+    setReadAgain(subject_, statusText_, [&](tStatus2& status) {
+        return subject_.context.strings->statusToText(*invalidState, status);
+    });
     statusSeverity_.set(severityOf(*invalidState));
 }
 

@@ -57,7 +57,8 @@ void tAccLinkChild::refresh() {
     if (!connection.position) return;
     status.clear();
     const std::uint32_t position = reader.getAttributeU32(subject_.object, *connection.position, status);
-    if (!noteFailedRead(subject_, status)) position_.set(unlessFailed(status, static_cast<std::int32_t>(position)));
+    if (!noteFailedRead(subject_, status))
+        position_.set(unlessFailed(status, static_cast<std::int32_t>(position)));
 }
 
 void tAccLinkChild::validate(const PropertyBagHandle& bag, const TagVector& request, TagSet& handled,

@@ -83,11 +83,13 @@ void tPCIPXILinkChild::refresh() {
         const std::uint32_t chassis = reader.getAttributeU32(board, kPxiChassis, status);
         return chassis == 0 ? std::wstring() : std::wstring(kChassisPrefix) + std::to_wstring(chassis);
     });
-    setReadAgain(subject_, slot_,
-                 [&](tStatus2& status) { return unlessZero(reader.getAttributeU32(board, kPxiSlot, status)); });
+    setReadAgain(subject_, slot_, [&](tStatus2& status) {
+        return unlessZero(reader.getAttributeU32(board, kPxiSlot, status));
+    });
     if (cables_.isOffered()) {
         setReadAgain(subject_, cables_, [&](tStatus2& status) {
-            return std::vector{tYARVOCableLink{kFirstCableNumber, getConnectedYARVOCable(reader, board, status)}};
+            return std::vector{
+                tYARVOCableLink{kFirstCableNumber, getConnectedYARVOCable(reader, board, status)}};
         });
     }
 }

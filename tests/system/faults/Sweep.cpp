@@ -427,8 +427,9 @@ private:
         return false;
     }
 
-    /// Once the module is quiet, a framework that lists its items finds what a new expert over the same storage
-    /// shows, whatever the fault left behind: what the module could read again, it has read again by now.
+    /// Once the module is quiet, a framework that lists its items finds what a new expert over the same
+    /// storage shows, whatever the fault left behind: what the module could read again, it has read again by
+    /// now.
     void checkAgainstNewExpert(const Bench& bench) {
         const Items own = bench.listedItems();
         Items fresh;
