@@ -50,7 +50,9 @@ void tVAMOLinkChild::refresh() {
     // A client of our own needs no device lock.
     tStatus2 clientMade;
     const auto client = nDeviceQueries::createDeviceClient(session, chassis, clientMade);
-    if (noteFailedRead(subject_, clientMade)) return;
+    // Without a client the name is made from what the storage holds, which is better than none, but not
+    // better than the one that the client gave.
+    if (noteFailedRead(subject_, clientMade) && !place_.parent.value().empty()) return;
     setReadAgain(subject_, place_.parent, [&](tStatus2& status) {
         return nDeviceQueries::getLinkName(session, client.get(), chassis, status);
     });
