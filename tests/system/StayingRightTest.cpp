@@ -200,6 +200,24 @@ TEST_F(StayingRight, ASwitchDeviceCountsItsCardsAsTheyGoAndCome) {
     }
 }
 
+TEST_F(StayingRight, ASwitchDeviceThatCouldNotBeBuiltAgainForItsCardIsBuiltAtTheNextRequest) {
+    startLab();
+    const ItemId device = id("Switch1Dev1"), card = id("Switch1Dev1Card2");
+    itemIds();
+    ASSERT_EQ(expert().properties(device).orThrow().value(kSlotsUsed), PropertyValue(1));
+    sink().take();
+    rig::remove("Switch1Dev1Card2");
+    ASSERT_TRUE(hears(Change::kRemoved, card));
+    {
+        // The request that builds it again finds its product unreadable, and answers with what it had.
+        const CallFault fault({.call = "getClassIDForObject"});
+        expert().properties(device).orThrow();
+        ASSERT_TRUE(fault.fired());
+    }
+    EXPECT_EQ(expert().properties(device).orThrow().value(kSlotsUsed), PropertyValue(0));
+    EXPECT_TRUE(hears(Change::kChanged, device));
+}
+
 TEST_F(StayingRight, AModuleOfAnEmbeddedChassisFollowsTheChassisOutAndBackIn) {
     startLab();
     const ItemId module = id("EmbeddedMod2");

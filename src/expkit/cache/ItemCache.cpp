@@ -158,7 +158,7 @@ void ItemCache::applyTaken() {
         const auto [found, inserted] = items_.try_emplace(item->getName(), item);
         if (!inserted) takeOver(found, item);
     }
-    noteUnbuilt(std::exchange(taken_.added, {}), built.gone);
+    noteUnbuilt(std::exchange(taken_.added, {}), built);
 }
 
 /// Keeps every item whose object is still listed, for the framework may hold sessions and handles of it, and
@@ -182,11 +182,18 @@ void ItemCache::retryUnbuilt() {
     unbuilt_.clear();
 }
 
-void ItemCache::noteUnbuilt(const std::vector<ItemId>& asked, const std::vector<ItemId>& gone) noexcept {
+void ItemCache::noteUnbuilt(const std::vector<ItemId>& asked, const BuiltItems& built) noexcept {
+    // Each was built or has gone, which needs no memory to tell.
+    if (built.items.size() + built.gone.size() == asked.size()) return;
     try {
+        std::vector<ItemId> builtIds;
+        builtIds.reserve(built.items.size());
+        for (const SharedPtr<Item>& item : built.items) builtIds.push_back(item->getName());
+        std::ranges::sort(builtIds);
         for (const ItemId& id : asked) {
-            // An object that has gone has nothing to try again, whatever order its reports came in.
-            if (items_.contains(id) || std::ranges::count(gone, id) != 0) continue;
+            // An object that has gone has nothing to try again, whatever order its reports came in. One that
+            // has an item is tried again too, for that item may show what is no longer so.
+            if (std::ranges::binary_search(builtIds, id) || std::ranges::count(built.gone, id) != 0) continue;
             if (std::ranges::find(unbuilt_, id) == unbuilt_.end()) unbuilt_.push_back(id);
         }
     } catch (const std::bad_alloc&) {

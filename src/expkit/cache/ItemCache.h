@@ -50,7 +50,7 @@ private:
     void applyTaken();
     std::vector<ItemId> enumerateNew();
     void retryUnbuilt();
-    void noteUnbuilt(const std::vector<ItemId>& asked, const std::vector<ItemId>& gone) noexcept;
+    void noteUnbuilt(const std::vector<ItemId>& asked, const BuiltItems& built) noexcept;
     std::vector<SharedPtr<Item>> itemsBuiltShort() const;
     /// Answers whether an item is left that was built short.
     bool rebuild(const std::vector<SharedPtr<Item>>& builtShort);
