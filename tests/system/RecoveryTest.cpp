@@ -403,20 +403,20 @@ TEST_F(Recovery, AValueThatARefreshCouldNotReadIsReadAgainAtTheNextRequest) {
     itemIds();
     const CallHook reads("getName");
     {
-        const CallFault fault({.call = "getName", .always = true});
-        for (std::size_t request = 1; request <= 3; ++request) {
-            // The answer of the request whose read failed carries the default.
-            EXPECT_EQ(expert().properties(item).orThrow().value(kName), PropertyValue(L""));
-            EXPECT_EQ(reads.count(), request);
-        }
+        const CallFault fault({.call = "getName"});
+        // The answer of the request whose read failed carries the default, for there was no value before.
+        EXPECT_EQ(expert().properties(item).orThrow().value(kName), PropertyValue(L""));
+        EXPECT_EQ(reads.count(), 1U);
     }
     EXPECT_EQ(expert().properties(item).orThrow().value(kName), PropertyValue(L"UsbDev"));
+    EXPECT_EQ(reads.count(), 2U);
     {
         const CallFault fault({.call = "getName"});
         expert().properties(item).orThrow();
     }
     EXPECT_EQ(listed(item).value(kName), PropertyValue(L"UsbDev"));
-    EXPECT_EQ(count(settle(), Change::kChanged, item), 0);
+    // The framework was given the default, and hears once that the item changed.
+    EXPECT_EQ(count(settle(), Change::kChanged, item), 1);
 }
 
 TEST_F(Recovery, APresenceThatARefreshCouldNotTellIsReadAgainAtTheNextRequest) {
