@@ -140,7 +140,7 @@ bool ItemCache::retryDue() const noexcept {
 /// Strikes each list off once it is applied, so that it can be called again after an exception.
 void ItemCache::applyTaken() {
     if (taken_.incomplete) {
-        taken_ = {.added = enumerateNew()};
+        taken_ = {.added = enumerate()};
         unbuilt_.clear();
     }
     for (const ItemId& id : std::exchange(taken_.removed, {})) {
@@ -167,14 +167,14 @@ void ItemCache::applyTaken() {
 }
 
 /// Keeps every item whose object is still listed, for the framework may hold sessions and handles of it, and
-/// answers the identifiers that have no item yet.
-std::vector<ItemId> ItemCache::enumerateNew() {
+/// answers every identifier listed: one that has an item is built anew as well, for its object may have gone
+/// and come back as another while the reports were lost.
+std::vector<ItemId> ItemCache::enumerate() {
     std::vector<ItemId> listed = factory_.enumerateItemIds();
     std::ranges::sort(listed);
     std::erase_if(items_,
                   [&](const auto& entry) { return !std::ranges::binary_search(listed, entry.first); });
     for (const auto& [id, item] : items_) item->markStale();
-    std::erase_if(listed, [&](const ItemId& id) { return items_.contains(id); });
     return listed;
 }
 

@@ -60,7 +60,7 @@ private:
 
     void record(std::vector<ItemId>& pendingList, std::span<const ItemId> ids) noexcept;
     void applyTaken();
-    std::vector<ItemId> enumerateNew();
+    std::vector<ItemId> enumerate();
     void retryUnbuilt(std::uint64_t now);
     void noteBuilt(const BuiltItems& built);
     void noteUnbuilt(const std::vector<ItemId>& asked, const BuiltItems& built) noexcept;
