@@ -1,6 +1,7 @@
 #include "morwen/Observation.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <iterator>
 #include <set>
@@ -64,6 +65,51 @@ void appendAccessories(const tReader& reader, std::vector<ItemId>& changed) {
     }
     std::erase_if(accessories, [&](const ItemId& id) { return std::ranges::binary_search(changed, id); });
     changed.insert(changed.end(), accessories.begin(), accessories.end());
+}
+
+/// Carriers that name the device that they are attached to, and show it by its identifier.
+constexpr std::array kAttachedByName{nStorageClass::kMerxChassis, nStorageClass::kQubCarrier,
+                                     nStorageClass::kBuiltInCarrier, nStorageClass::kAccessory};
+
+/// Items that show what they read of other objects: a switch device counts its cards, a module of an embedded
+/// chassis goes by the chassis's link name, and a carrier shows the device that it names. When such an object
+/// comes, goes or changes, the item is built again, and the framework hears of it if its values moved.
+std::vector<ItemId> findFollowers(const tReader& reader, const tObservation& outcome) {
+    std::set<ItemId> followers;
+    const auto follow = [&](const tSSGUID& object) {
+        const ItemId id = toItemId(object);
+        if (getStanding(reader, id) == tStanding::kServed) followers.insert(id);
+    };
+    const auto followAll = [&](tStorageClass storageClass) {
+        std::vector<tSSGUID> objects;
+        reader.appendObjectsForStorageClass(storageClass, objects, tIgnoredStatus());
+        for (const tSSGUID& object : objects) follow(object);
+    };
+    const auto classOf = [&](const tSSGUID& object) {
+        return reader.getStorageClassForObject(object, tIgnoredStatus());
+    };
+    bool deviceMoved = false;
+    for (const std::vector<ItemId>* told : {&outcome.added, &outcome.changed}) {
+        for (const ItemId& id : *told) {
+            const tSSGUID object = fromItemId(id);
+            deviceMoved = deviceMoved || classOf(object) == nStorageClass::kDevice;
+            const tSSGUID parent = reader.getParent(object, tIgnoredStatus());
+            if (classOf(parent) == nStorageClass::kRelvaneDevice) follow(parent);
+            for (const tSSGUID& child : reader.getChildren(object, tIgnoredStatus())) {
+                if (classOf(child) == nStorageClass::kVedoModule) follow(child);
+            }
+        }
+    }
+    // An object that has gone cannot say whose card it was, nor whether a carrier named it.
+    if (!outcome.evicted.empty()) followAll(nStorageClass::kRelvaneDevice);
+    if (deviceMoved || !outcome.evicted.empty()) {
+        for (const tStorageClass storageClass : kAttachedByName) followAll(storageClass);
+    }
+    // What is announced is read anew anyway.
+    for (const std::vector<ItemId>* told : {&outcome.added, &outcome.changed, &outcome.evicted}) {
+        for (const ItemId& id : *told) followers.erase(id);
+    }
+    return {followers.begin(), followers.end()};
 }
 
 /// Answers whether an object went that was no item.
@@ -139,6 +185,11 @@ tObservation observe(const tReader& reader, const tStorageChanges& changes, cons
     const std::vector<ItemId> alsoModified = sortAdditions(reader, changes, modified, outcome);
     sortModifications(reader, modified, known, outcome);
     appendAccessories(reader, outcome.changed);
+    outcome.followers = findFollowers(reader, outcome);
+    // What a missed event said cannot be told: an object may have gone and come back as another.
+    if (changes.compare) {
+        outcome.followers.insert(outcome.followers.end(), outcome.changed.begin(), outcome.changed.end());
+    }
     // Such an item is news only as one of the two, whichever holds once it is held against what is known.
     outcome.changed.insert(outcome.changed.end(), alsoModified.begin(), alsoModified.end());
     // The framework reads what it hears of anew, and so sees every change that the storage holds by now.

@@ -17,6 +17,9 @@ struct tObservation {
     /// What the cache has to drop: `removed`, and every other object that went.
     std::vector<ItemId> evicted;
 
+    /// Items that show values of objects among the others, and are to be built again.
+    std::vector<ItemId> followers;
+
     /// What could not be read this time.
     tStorageChanges postponed;
 };

@@ -168,6 +168,8 @@ bool tChangeReporter::report(const tStorageChanges& changes, bool again) {
     cache_.itemsRemoved(outcome.evicted);
     cache_.itemsAdded(outcome.added);
     cache_.itemsChanged(outcome.changed);
+    // An item built again is announced, by the cache, only if it shows other values.
+    cache_.itemsAdded(outcome.followers);
     // A request may have built an added item already, from an earlier state than this one.
     cache_.itemsChanged(outcome.added);
     // A comparison takes an item that the framework holds for changed, and one that it was given before it

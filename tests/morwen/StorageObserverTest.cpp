@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include <gmock/gmock.h>
 
@@ -162,13 +163,14 @@ TEST_F(StorageObserver, AnObjectThatCameAndWentIsNeverAnnounced) {
     EXPECT_EQ(request(), served());
 }
 
-TEST_F(StorageObserver, AnItemThatWasListedBeforeItsAdditionIsSeenIsChangedAndMarkedStale) {
+TEST_F(StorageObserver, AnItemThatWasListedBeforeItsAdditionIsSeenIsChangedAndBuiltAgain) {
     rig::add("New", kUsbDevice);
     request();
+    const expkit::SharedPtr<expkit::Item> listed = cache_.getItem(rig::idOf("New"));
     rig::unplug("New");
     EXPECT_EQ(told(), "changed New");
     request();
-    EXPECT_TRUE(cache_.getItem(rig::idOf("New"))->markStale());
+    EXPECT_NE(cache_.getItem(rig::idOf("New")).get(), listed.get());
 }
 
 TEST_F(StorageObserver, AChangedCableOrAVanishedStrangerChangesTheBoardsThatTakeCables) {
@@ -275,7 +277,9 @@ TEST_F(StorageObserver, NeitherTheEventsNorTheirTaskWaitForAnUpdateOfTheCache) {
     expkit::test::Gate building;
     request();
     cache_.itemAdded(rig::idOf("Dev2"));
-    factory_.beforeCreating = [&] { building.pass(); };
+    factory_.beforeCreating = [&, first = true]() mutable {
+        if (std::exchange(first, false)) building.pass();
+    };
     std::jthread requesting([this] { cache_.update(); });
     building.awaitArrival();
 

@@ -217,29 +217,44 @@ TEST_F(Recovery, AnObjectThatCannotBecomeAnItemIsTriedAgainOncePerSecond) {
 
 TEST_F(Recovery, OneBrokenItemCostsARequestForAnotherNothingAndIsTriedAgainOncePerSecond) {
     constexpr int kRequests = 20;
+    constexpr std::int32_t kInternalError = -50150;
     const struct {
         const char* what;
-        const char* firstFault;    ///< Fails once, as the first item is built.
+        const char* firstFault;    ///< Fails once, as the first item is built; none for one built whole.
         const char* lastingFault;  ///< Fails from then on, whatever asks.
+        std::int32_t status = 0;   ///< What it fails with; 0 for the call's usual failure.
+        const char* patch = "{}";  ///< To the lab, so that only the broken item makes the lasting call.
     } kBroken[] = {
         {"built short", "getProductNumberForAPI", "getProductNumberForAPI"},
         {"not built", "getClassIDForObject", "getClassIDForObject"},
         {"unreadable", "getClassIDForObject", "getStorageClassForObject"},
+        // Only an object in an invalid state, here the broken one, has a status text to word.
+        {"refreshed short", nullptr, "status2ToString", kInternalError,
+         R"({"objects": {"UsbDev": {"invalidState": -229905}}})"},
     };
-    for (const auto& [what, firstFault, lastingFault] : kBroken) {
+    for (const auto& [what, firstFault, lastingFault, status, patch] : kBroken) {
         SCOPED_TRACE(what);
-        startRig(labWith({"Dev2", "UsbDev"}));
+        startRig(labWith({"Dev2", "UsbDev"}, patch));
         const ItemId broken = servedIds().front(), healthy = servedIds().back();
-        {
+        if (firstFault) {
             const CallFault once({.call = firstFault});
             itemIds();
             ASSERT_TRUE(once.fired());
+        } else {
+            itemIds();
         }
         {
-            const CallFault forGood({.call = lastingFault, .always = true});
+            const CallFault forGood({.call = lastingFault, .status = status, .always = true});
             // Each is read once, as a first request reads any item.
             expert().properties(healthy).orThrow();
             expert().properties(broken);
+            if (!firstFault) {
+                // A read that failed is made again at the next request, for the fault may have passed.
+                const CallHook again("openReader");
+                expert().properties(healthy).orThrow();
+                ASSERT_TRUE(forGood.fired());
+                EXPECT_GT(again.count(), 0U);
+            }
             // Every try, as every read of the storage, opens a reader.
             const CallHook reads("openReader");
             for (int request = 0; request < kRequests; ++request) expert().properties(healthy).orThrow();
@@ -548,20 +563,20 @@ TEST_F(Recovery, AValueThatARefreshCouldNotReadIsReadAgainAtTheNextRequest) {
     itemIds();
     const CallHook reads("getName");
     {
-        const CallFault fault({.call = "getName", .always = true});
-        for (std::size_t request = 1; request <= 3; ++request) {
-            // The answer of the request whose read failed carries the default.
-            EXPECT_EQ(expert().properties(item).orThrow().value(kName), PropertyValue(L""));
-            EXPECT_EQ(reads.count(), request);
-        }
+        const CallFault fault({.call = "getName"});
+        // The answer of the request whose read failed carries the default, for there was no value before.
+        EXPECT_EQ(expert().properties(item).orThrow().value(kName), PropertyValue(L""));
+        EXPECT_EQ(reads.count(), 1U);
     }
     EXPECT_EQ(expert().properties(item).orThrow().value(kName), PropertyValue(L"UsbDev"));
+    EXPECT_EQ(reads.count(), 2U);
     {
         const CallFault fault({.call = "getName"});
         expert().properties(item).orThrow();
     }
     EXPECT_EQ(listed(item).value(kName), PropertyValue(L"UsbDev"));
-    EXPECT_EQ(count(settle(), Change::kChanged, item), 0);
+    // The framework was given the default, and hears once that the item changed.
+    EXPECT_EQ(count(settle(), Change::kChanged, item), 1);
 }
 
 TEST_F(Recovery, APresenceThatARefreshCouldNotTellIsReadAgainAtTheNextRequest) {

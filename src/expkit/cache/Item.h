@@ -63,6 +63,10 @@ public:
     /// it should show a value. Such an item is built again. Takes no lock.
     virtual bool isBuiltShort() const noexcept = 0;
 
+    /// Whether the last refresh could not read all, so that the item shows some values as they were rather
+    /// than as they are stored. Takes no lock.
+    virtual bool isRefreshedShort() const noexcept { return false; }
+
     /// Whether the framework holds something that only this item object knows, such as an open firmware
     /// session, so that the item is not to be put aside for a new one.
     virtual bool holdsSessions() const noexcept { return false; }

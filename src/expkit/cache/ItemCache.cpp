@@ -22,8 +22,8 @@ constexpr RaiseSite kRefusedKindOfItems{"ItemCache", 152};
 
 constexpr NotificationKind kRefusedKind{4};
 
-/// A build that keeps failing is tried no more often than this, so that it costs a request for another
-/// item next to nothing, and one for itself no more than a fault that passes by itself needs.
+/// A build or a read that keeps failing is tried no more often than this, so that it costs a request for
+/// another item next to nothing, and one for itself no more than a fault that passes by itself needs.
 constexpr std::uint64_t kRetryInterval = 1000;
 
 bool sameValue(const PropertyBagHandle& one, const PropertyBagHandle& other, std::uint32_t tag) {
@@ -58,18 +58,34 @@ TagVector staticTagsOf(const Item& item, const PropertyBagHandle& bag) {
     return tags;
 }
 
+bool sameStatic(const Item& one, const PropertyBagHandle& bag, const Item& other,
+                const PropertyBagHandle& otherBag) {
+    const TagVector tags = staticTagsOf(one, bag);
+    return tags == staticTagsOf(other, otherBag) &&
+           std::ranges::all_of(tags, [&](std::uint32_t tag) { return sameValue(bag, otherBag, tag); });
+}
+
 /// Whether the two show the same, as a framework that only lists them would see it. Two that cannot be
 /// compared count as different, for that costs no more than a reading.
 bool showTheSame(Item& one, Item& other) noexcept {
     try {
         one.refreshIfStale();
         other.refreshIfStale();
-        const PropertyBagHandle bag = one.getProperties();
-        const PropertyBagHandle otherBag = other.getProperties();
-        const TagVector tags = staticTagsOf(one, bag);
-        return tags == staticTagsOf(other, otherBag) &&
-               std::ranges::all_of(tags, [&](std::uint32_t tag) { return sameValue(bag, otherBag, tag); });
+        return sameStatic(one, one.getProperties(), other, other.getProperties());
     } catch (...) {
+        return false;
+    }
+}
+
+/// Reads the item again, and answers whether it shows other values now.
+bool readsOtherwise(Item& item) noexcept {
+    try {
+        const PropertyBagHandle shown = item.getProperties();
+        item.markStale();
+        item.refreshIfStale();
+        return !sameStatic(item, shown, item, item.getProperties());
+    } catch (...) {
+        // Unread, it stays as it was.
         return false;
     }
 }
@@ -109,6 +125,7 @@ void ItemCache::update() {
     retryUnbuilt(now);
     applyTaken();
     rebuild(now);
+    readAgain(now);
     scheduleRetries();
     if (retryPending() && retryPending_) retryPending_();
 
@@ -124,7 +141,7 @@ bool ItemCache::retryDue() const noexcept {
 /// Strikes each list off once it is applied, so that it can be called again after an exception.
 void ItemCache::applyTaken() {
     if (taken_.incomplete) {
-        taken_ = {.added = enumerateNew()};
+        taken_ = {.added = enumerate()};
         // What is still listed is tried now, and keeps whether someone has been answered with its failure.
         std::erase_if(unbuilt_, [&](const auto& entry) {
             return !std::ranges::binary_search(taken_.added, entry.first);
@@ -136,9 +153,18 @@ void ItemCache::applyTaken() {
         items_.erase(id);
         unbuilt_.erase(id);
         builtShort_.erase(id);
+        refreshedShort_.erase(id);
     }
     for (const ItemId& id : std::exchange(taken_.changed, {})) {
-        if (const auto found = items_.find(id); found != items_.end()) found->second->markStale();
+        const auto found = items_.find(id);
+        if (found == items_.end()) continue;
+        // One that a request could not read all of is read again by this update, and compared with what it
+        // showed.
+        if (!found->second->isRefreshedShort()) {
+            found->second->markStale();
+        } else {
+            noteRefreshedShort(found->first, *found->second, 0);
+        }
     }
     if (taken_.added.empty()) return;
     const BuiltItems built = factory_.createItems(taken_.added);
@@ -147,14 +173,14 @@ void ItemCache::applyTaken() {
 }
 
 /// Keeps every item whose object is still listed, for the framework may hold sessions and handles of it, and
-/// answers the identifiers that have no item yet.
-std::vector<ItemId> ItemCache::enumerateNew() {
+/// answers every identifier listed: one that has an item is built anew as well, for its object may have gone
+/// and come back as another while the reports were lost.
+std::vector<ItemId> ItemCache::enumerate() {
     std::vector<ItemId> listed = factory_.enumerateItemIds();
     std::ranges::sort(listed);
     std::erase_if(items_,
                   [&](const auto& entry) { return !std::ranges::binary_search(listed, entry.first); });
     for (const auto& [id, item] : items_) item->markStale();
-    std::erase_if(listed, [&](const ItemId& id) { return items_.contains(id); });
     return listed;
 }
 
@@ -177,7 +203,20 @@ void ItemCache::retryUnbuilt(std::uint64_t now) {
 void ItemCache::noteBuilt(const BuiltItems& built) {
     for (const SharedPtr<Item>& item : built.items) {
         const auto [entry, placed] = items_.try_emplace(item->getName(), item);
-        if (!placed) continue;
+        if (!placed) {
+            // An object that was reported as added again may have come back as another: only reads made now
+            // tell. One that could not be built whole is built anew again, as one that could not be built.
+            if (takeOver(entry, item)) {
+                unbuilt_.erase(entry->first);
+            } else if (item->isBuiltShort()) {
+                try {
+                    unbuilt_.try_emplace(entry->first, Retry{GetTickCount64() + kRetryInterval});
+                } catch (const std::bad_alloc&) {
+                    // The old one stays, and is put right once its object changes.
+                }
+            }
+            continue;
+        }
         noteBuiltShort(entry->first, item);
         // Whoever asked for it while it could not be built has heard only why.
         const auto unbuilt = unbuilt_.find(entry->first);
@@ -189,18 +228,23 @@ void ItemCache::noteBuilt(const BuiltItems& built) {
 }
 
 void ItemCache::noteUnbuilt(const std::vector<ItemId>& asked, const BuiltItems& built) noexcept {
+    // An object that has gone has nothing to try again, whatever order its reports came in.
+    for (const ItemId& id : built.gone) unbuilt_.erase(id);
+    // Each other was built, which needs no memory to tell.
+    if (built.items.size() + built.gone.size() == asked.size()) return;
     const std::uint64_t due = GetTickCount64() + kRetryInterval;
     auto failed = built.failed.begin();
     try {
+        std::vector<ItemId> builtIds;
+        builtIds.reserve(built.items.size());
+        for (const SharedPtr<Item>& item : built.items) builtIds.push_back(item->getName());
+        std::ranges::sort(builtIds);
         for (const ItemId& id : asked) {
             std::exception_ptr failure;
             if (failed != built.failed.end() && failed->first == id) failure = (failed++)->second;
-            // An object that has gone has nothing to try again, whatever order its reports came in.
-            if (items_.contains(id) || std::ranges::count(built.gone, id) != 0) {
-                unbuilt_.erase(id);
-                continue;
-            }
-            // One that is tried again keeps the time of that try.
+            if (std::ranges::binary_search(builtIds, id) || std::ranges::count(built.gone, id) != 0) continue;
+            // One that has an item is tried again too, for that item may show what is no longer so. One that
+            // is tried again keeps the time of that try.
             unbuilt_.try_emplace(id, Retry{due}).first->second.failure = failure;
         }
     } catch (const std::bad_alloc&) {
@@ -240,18 +284,63 @@ void ItemCache::rebuild(std::uint64_t now) {
     if (ids.empty()) return;
     for (const SharedPtr<Item>& rebuilt : factory_.createItems(ids).items) {
         const auto found = items_.find(rebuilt->getName());
-        if (found == items_.end() || rebuilt->isBuiltShort()) continue;
-        const bool differs = !showTheSame(*found->second, *rebuilt);
-        takeOverReadOnRequest(*found->second, *rebuilt);
-        found->second = rebuilt;
-        builtShort_.erase(found->first);
-        if (differs) factory_.replaced(found->first);
+        if (found != items_.end() && !rebuilt->isBuiltShort()) takeOver(found, rebuilt);
+    }
+}
+
+/// Puts the new item in the old one's place, unless the framework holds sessions that only the old one knows,
+/// or the new one could not read what the old one shows. The framework hears of it if the two differ. Answers
+/// whether the new one took the place.
+bool ItemCache::takeOver(std::map<ItemId, SharedPtr<Item>>::iterator found, const SharedPtr<Item>& rebuilt) {
+    Item& old = *found->second;
+    if (old.holdsSessions() || rebuilt->isBuiltShort()) {
+        old.markStale();
+        return false;
+    }
+    const bool differs = !showTheSame(old, *rebuilt);
+    takeOverReadOnRequest(old, *rebuilt);
+    found->second = rebuilt;
+    builtShort_.erase(found->first);
+    refreshedShort_.erase(found->first);
+    noteBuiltShort(found->first, rebuilt);
+    // The comparison has refreshed the new one, which may not have read all.
+    noteRefreshedShort(found->first, *rebuilt, GetTickCount64() + kRetryInterval);
+    if (differs) factory_.replaced(found->first);
+    return true;
+}
+
+void ItemCache::noteRefreshedShort(const ItemId& id, Item& item, std::uint64_t due) noexcept {
+    if (!item.isRefreshedShort()) return;
+    try {
+        refreshedShort_.insert_or_assign(id, Retry{due});
+    } catch (const std::bad_alloc&) {
+        // With no room in the list, the next request for it reads it again.
+        item.markStale();
+    }
+}
+
+/// An item that a refresh could not read all of keeps some values as they were. It is read again at the next
+/// update, for the fault may have passed, and then no sooner than a second after its last try, until it reads
+/// whole; the framework hears of it once it shows other values.
+void ItemCache::readAgain(std::uint64_t now) {
+    for (auto entry = refreshedShort_.begin(); entry != refreshedShort_.end();) {
+        const auto found = items_.find(entry->first);
+        if (found != items_.end() && found->second->isRefreshedShort() && entry->second.due <= now) {
+            entry->second.due = now + kRetryInterval;
+            if (readsOtherwise(*found->second)) factory_.replaced(found->first);
+        }
+        // Unless it has been removed, or has read whole, since.
+        if (found == items_.end() || !found->second->isRefreshedShort()) {
+            entry = refreshedShort_.erase(entry);
+        } else {
+            ++entry;
+        }
     }
 }
 
 void ItemCache::scheduleRetries() noexcept {
     std::uint64_t next = kNever;
-    for (const auto* list : {&unbuilt_, &builtShort_}) {
+    for (const auto* list : {&unbuilt_, &builtShort_, &refreshedShort_}) {
         for (const auto& [id, retry] : *list) next = std::min(next, retry.due);
     }
     nextRetry_ = next;

@@ -67,25 +67,31 @@ private:
 
     void record(std::vector<ItemId>& pendingList, std::span<const ItemId> ids) noexcept;
     void applyTaken();
-    std::vector<ItemId> enumerateNew();
+    std::vector<ItemId> enumerate();
     void retryUnbuilt(std::uint64_t now);
     void noteBuilt(const BuiltItems& built);
     void noteUnbuilt(const std::vector<ItemId>& asked, const BuiltItems& built) noexcept;
     void noteBuiltShort(const ItemId& id, const SharedPtr<Item>& item) noexcept;
     void rebuild(std::uint64_t now);
+    bool takeOver(std::map<ItemId, SharedPtr<Item>>::iterator found, const SharedPtr<Item>& rebuilt);
+    void noteRefreshedShort(const ItemId& id, Item& item, std::uint64_t due) noexcept;
+    void readAgain(std::uint64_t now);
     void scheduleRetries() noexcept;
     bool retryDue() const noexcept;
 
     ItemFactory& factory_;
 
-    mutable Bramble::CqzCS itemLock_;  ///< Guards the next four. Taken before the pending lock.
+    mutable Bramble::CqzCS itemLock_;  ///< Guards the next five. Taken before the pending lock.
     std::map<ItemId, SharedPtr<Item>> items_;
     Reports taken_;  ///< What an update has taken on and not yet applied.
-    /// Objects whose items could not be built, tried again until they are built or removed.
+    /// Objects whose items could not be built, tried again until they are built or removed; and items whose
+    /// object was reported as added again but could not be built anew, for they may show what is gone.
     std::map<ItemId, Retry> unbuilt_;
     /// Items that a failed read left with a default, built again until they are built whole.
     std::map<ItemId, Retry> builtShort_;
-    /// The earliest that either list is due. Written under the item lock.
+    /// Items that a refresh could not read all of, read again until they read whole.
+    std::map<ItemId, Retry> refreshedShort_;
+    /// The earliest that any of the lists is due. Written under the item lock.
     std::atomic<std::uint64_t> nextRetry_ = kNever;
     std::function<void()> retryPending_{};  ///< Set before the first update.
 

@@ -42,12 +42,26 @@ TagVector dynamicTagsAmong(const TagVector& tags, const Item& item) {
     return dynamic;
 }
 
-BagPtr freshProperties(Item& item) {
-    item.refreshIfStale();
-    return item.getProperties().bag();
+}  // namespace
+
+/// What a refresh could not read, the cache reads again at its next update, and from then on about once a
+/// second. `wasShort` is whether the item was so before the request.
+void ItemCacheExpert::checkRead(Item& item, bool wasShort) noexcept {
+    if (wasShort || !item.isRefreshedShort()) return;
+    try {
+        cache_.itemChanged(item.getName());
+    } catch (...) {
+        // With no memory for its name, the next request for it reads it again.
+        item.markStale();
+    }
 }
 
-}  // namespace
+BagPtr ItemCacheExpert::freshProperties(Item& item) {
+    const bool wasShort = item.isRefreshedShort();
+    item.refreshIfStale();
+    checkRead(item, wasShort);
+    return item.getProperties().bag();
+}
 
 SharedPtr<Item> ItemCacheExpert::currentItem(const ItemId& name) {
     if (!lookups_) {
@@ -89,8 +103,10 @@ BagPtr ItemCacheExpert::getItemProperties(const ItemId& name) {
 BagPtr ItemCacheExpert::getItemPropertiesForTags(const ItemId& name, const TagVector& tags,
                                                  bool asynchronous) {
     const SharedPtr<Item> item = currentItem(name);
+    const bool wasShort = item->isRefreshedShort();
     item->markStale();
     item->refreshIfStale();
+    checkRead(*item, wasShort);
 
     if (const TagVector dynamic = dynamicTagsAmong(tags, *item); !dynamic.empty()) {
         if (asynchronous) {
@@ -132,7 +148,10 @@ void ItemCacheExpert::applyItemProperties(const ItemId& name, const PropertyBagH
 }
 
 void ItemCacheExpert::getItemDynamicTags(const ItemId& name, TagSet& tags) {
-    currentItem(name)->getDynamicTags(tags);
+    const SharedPtr<Item> item = currentItem(name);
+    const bool wasShort = item->isRefreshedShort();
+    item->getDynamicTags(tags);
+    checkRead(*item, wasShort);
 }
 
 void ItemCacheExpert::selfTestItem(const ItemId& name, std::int32_t mode, bool& result, std::wstring& text) {
@@ -176,7 +195,10 @@ void ItemCacheExpert::deleteItem(const ItemId& name, std::int32_t mode, bool& fl
 }
 
 void ItemCacheExpert::getItemExportTags(const ItemId& name, TagSet& tags) {
-    currentItem(name)->collectExportTags(tags);
+    const SharedPtr<Item> item = currentItem(name);
+    const bool wasShort = item->isRefreshedShort();
+    item->collectExportTags(tags);
+    checkRead(*item, wasShort);
 }
 
 }  // namespace expkit

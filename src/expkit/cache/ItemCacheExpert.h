@@ -71,6 +71,8 @@ public:
 private:
     SharedPtr<Item> currentItem(const ItemId& name);
     std::vector<SharedPtr<Item>> currentItems();
+    void checkRead(Item& item, bool wasShort) noexcept;
+    BagPtr freshProperties(Item& item);
 
     ItemCacheInterface& cache_;
     NotificationHandler& handler_;

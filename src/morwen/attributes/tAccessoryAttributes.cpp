@@ -34,21 +34,28 @@ void tAccessoryAttributes::refresh() {
     const tSSGUID& object = subject_.object;
     const tReader reader = openReader(subject_.context.session);
 
-    tStatus2 invalidState;
-    reader.isInInvalidState(object, invalidState, tNotedStatus(subject_));
-    identity_.refresh(reader, invalidState);
-    identity_.setProductName(
-        reader.getAttributeString(object, nStorageAttribute::kAccessoryProductName, tNotedStatus(subject_)));
-    presence_.set(
-        nQZKVQ100::nStorageSessionMultiClass::isPresent(reader, object, tNotedStatus(subject_)) ? 1 : 0);
+    tStatus2 invalidState, stateRead;
+    reader.isInInvalidState(object, invalidState, stateRead);
+    identity_.refresh(reader, noteFailedRead(subject_, stateRead) ? nullptr : &invalidState);
+    tStatus2 productRead;
+    std::wstring product =
+        reader.getAttributeString(object, nStorageAttribute::kAccessoryProductName, productRead);
+    if (!noteFailedRead(subject_, productRead)) identity_.setProductName(std::move(product));
+    setReadAgain(subject_, presence_, [&](tStatus2& status) {
+        return nQZKVQ100::nStorageSessionMultiClass::isPresent(reader, object, status) ? 1 : 0;
+    });
 
     if (setting_.isOffered()) {
-        setting_.set(getStorageAttribute<std::uint32_t>(reader, object, nStorageAttribute::kAccessorySetting,
-                                                        tNotedStatus(subject_)) != 0);
+        setReadAgain(subject_, setting_, [&](tStatus2& status) {
+            return getStorageAttribute<std::uint32_t>(reader, object, nStorageAttribute::kAccessorySetting,
+                                                      status) != 0;
+        });
     }
     if (values_.isOffered()) {
-        values_.set(getStorageAttribute<std::vector<double>>(
-            reader, object, nStorageAttribute::kAccessoryValues, tNotedStatus(subject_)));
+        setReadAgain(subject_, values_, [&](tStatus2& status) {
+            return getStorageAttribute<std::vector<double>>(reader, object,
+                                                            nStorageAttribute::kAccessoryValues, status);
+        });
     }
 }
 

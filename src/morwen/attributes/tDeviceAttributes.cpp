@@ -66,10 +66,13 @@ void tDeviceAttributes::refresh() {
     const std::scoped_lock device(subject_.device.lock);
     auto* const client = subject_.device.client.get();
     const tAttributeID attribute = serialNumberAttribute(nDeviceQueries::getCategory(subject_));
-    serialNumber_.set(formatSerialNumber(nDeviceQueries::getDeviceU32Attribute(
-        subject_.context.session, client, subject_.object, attribute, tNotedStatus(subject_))));
-    identityText_.set(
-        nDeviceQueries::readDeviceText(client, nDeviceAttribute::kIdentityText, tNotedStatus(subject_)));
+    setReadAgain(subject_, serialNumber_, [&](tStatus2& status) {
+        return formatSerialNumber(nDeviceQueries::getDeviceU32Attribute(subject_.context.session, client,
+                                                                        subject_.object, attribute, status));
+    });
+    setReadAgain(subject_, identityText_, [&](tStatus2& status) {
+        return nDeviceQueries::readDeviceText(client, nDeviceAttribute::kIdentityText, status);
+    });
 }
 
 void tDeviceAttributes::registerTags(TagKindMap& registry) const {

@@ -39,7 +39,7 @@ void tFirmwareAttributes::refresh() {
     tStatus2 status;
     const bool offered = nDeviceQueries::queryDeviceInterface<nQZWQJ100::iDeviceFirmwareManager2>(
                              subject_.device.client.get(), status) != nullptr;
-    noteFailedRead(subject_, status);
+    if (noteFailedRead(subject_, status)) return;
     const std::scoped_lock guard(lock_);
     managerOffered_.set(offered);
 }

@@ -32,11 +32,14 @@ tIdentityProperties::tIdentityProperties(const tItemSubject& subject)
       productNumber_(nQZKVQ100::nStorageSessionMultiClass::getProductNumberForAPI(
           openReader(subject.context.session), subject.object, tNotedStatus(subject))) {}
 
-void tIdentityProperties::refresh(const tReader& reader, const tStatus2& invalidState) {
-    name_.set(reader.getName(subject_.object, tNotedStatus(subject_)));
+void tIdentityProperties::refresh(const tReader& reader, const tStatus2* invalidState) {
+    setReadAgain(subject_, name_, [&](tStatus2& status) { return reader.getName(subject_.object, status); });
     isDeletable_.set(nDeviceQueries::isDeletable(reader, subject_.object, subject_));
-    statusText_.set(subject_.context.strings->statusToText(invalidState, tNotedStatus(subject_)));
-    statusSeverity_.set(severityOf(invalidState));
+    if (!invalidState) return;
+    setReadAgain(subject_, statusText_, [&](tStatus2& status) {
+        return subject_.context.strings->statusToText(*invalidState, status);
+    });
+    statusSeverity_.set(severityOf(*invalidState));
 }
 
 void tIdentityProperties::setProductName(std::wstring productText) {

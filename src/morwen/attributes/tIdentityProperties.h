@@ -19,7 +19,8 @@ public:
     bool hasStatusText() const noexcept { return !statusText_.value().empty(); }
 
     /// `invalidState` is the reason for which the object cannot be used, or success.
-    void refresh(const tReader& reader, const tStatus2& invalidState);
+    /// `invalidState` is null if it could not be read: the status shown then stays.
+    void refresh(const tReader& reader, const tStatus2* invalidState);
 
     /// Publishes the text in its display form.
     void setProductName(std::wstring productText);

@@ -91,20 +91,22 @@ void tObjectAttributes::refresh() {
     const tSSGUID& object = subject_.object;
     {
         const tReader reader = openReader(subject_.context.session);
-        const bool present =
-            nQZKVQ100::nStorageSessionMultiClass::isPresent(reader, object, tNotedStatus(subject_));
+        tStatus2 presence;
+        const bool present = nQZKVQ100::nStorageSessionMultiClass::isPresent(reader, object, presence);
+        const bool presenceRead = !noteFailedRead(subject_, presence);
         tStatus2 readiness;
         const bool ready = reader.getAttributeBool(object, nStorageAttribute::kReady, readiness);
-        noteFailedRead(subject_, readiness);
+        const bool readinessRead = !noteFailedRead(subject_, readiness);
         {
+            // What could not be read stays as it was shown.
             const std::scoped_lock guard(lock_);
-            present_ = present;
-            notReady_ = readiness.isNotFatal() && !ready;
+            if (presenceRead) present_ = present;
+            if (readinessRead) notReady_ = readiness.isNotFatal() && !ready;
             updatePresence();
         }
-        tStatus2 invalidState;
-        reader.isInInvalidState(object, invalidState, tNotedStatus(subject_));
-        identity_.refresh(reader, invalidState);
+        tStatus2 invalidState, stateRead;
+        reader.isInInvalidState(object, invalidState, stateRead);
+        identity_.refresh(reader, noteFailedRead(subject_, stateRead) ? nullptr : &invalidState);
     }
     if (productTextId_ == 0) return;
     std::wstring localName = subject_.context.strings->getString(productTextId_);

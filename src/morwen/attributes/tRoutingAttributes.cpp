@@ -48,16 +48,14 @@ void tRoutingAttributes::refresh() {
         const tReader reader(subject_.context.session, status);
         if (kind_ == tRoutingKind::kByStorageName) {
             std::wstring name = reader.getName(subject_.object, status);
-            name_.set(unlessFailed(status, std::move(name)));
-            noteFailedRead(subject_, status);
+            if (!noteFailedRead(subject_, status)) name_.set(unlessFailed(status, std::move(name)));
         }
     }
     if (kind_ == tRoutingKind::kByDeviceName || kind_ == tRoutingKind::kByCarrierName) {
         const std::scoped_lock device(subject_.device.lock);
         std::wstring name = nDeviceQueries::readDeviceText(subject_.device.client.get(),
                                                            nDeviceAttribute::kRoutingName, status);
-        name_.set(unlessFailed(status, std::move(name)));
-        noteFailedRead(subject_, status);
+        if (!noteFailedRead(subject_, status)) name_.set(unlessFailed(status, std::move(name)));
     }
 }
 

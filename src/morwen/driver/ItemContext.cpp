@@ -19,9 +19,11 @@ constexpr std::array kNothingToRead{nStatus::kAttributeNotSupported, nStatus::kI
 
 }  // namespace
 
-void noteFailedRead(const tItemSubject& subject, const tStatus2& status) noexcept {
-    if (status.isFatal() && std::ranges::find(kNothingToRead, status.code) == kNothingToRead.end())
-        subject.readFailed = true;
+bool noteFailedRead(const tItemSubject& subject, const tStatus2& status) noexcept {
+    if (status.isNotFatal() || std::ranges::find(kNothingToRead, status.code) != kNothingToRead.end())
+        return false;
+    subject.readFailed = true;
+    return true;
 }
 
 }  // namespace nQZMorwen100

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <memory>
+#include <utility>
 
 #include "morwen/driver/Types.h"
 #include "qzqtafu/iDeviceClient.h"
@@ -53,8 +54,17 @@ struct tItemSubject {
 /// Notes in the subject a read that failed for another reason than that there is nothing to read: the
 /// driver has no such attribute, interface or object, the device tree no such board or property, the value
 /// is stored with another type, or the device is not there to answer. The storage reports it when that
-/// changes.
-void noteFailedRead(const tItemSubject& subject, const tStatus2& status) noexcept;
+/// changes. Answers whether it noted one.
+bool noteFailedRead(const tItemSubject& subject, const tStatus2& status) noexcept;
+
+/// For a value that a refresh reads again: sets the property to what `read` answers, unless the read failed
+/// as noteFailedRead notes. The property then keeps what it showed, which may be old but is never made up.
+template <class Property, class Read>
+void setReadAgain(const tItemSubject& subject, Property& property, Read&& read) {
+    tStatus2 status;
+    auto value = std::forward<Read>(read)(status);
+    if (!noteFailedRead(subject, status)) property.set(std::move(value));
+}
 
 /// For the one read that it is passed to, as tIgnoredStatus is; a failure is noted in the subject.
 class tNotedStatus {

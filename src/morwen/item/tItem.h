@@ -46,8 +46,9 @@ public:
             markStale();
             throw;
         }
-        // What could not be read now is read again at the next request.
-        if (subject_.readFailed.exchange(false)) markStale();
+        // Each value that could not be read keeps what it showed. The cache reads the item again, and
+        // announces it if it then shows other values.
+        refreshedShort_ = subject_.readFailed.exchange(false);
     }
 
     bool updateTags(const TagVector& tags) override {
@@ -68,6 +69,7 @@ public:
     ItemId getName() const override { return itemId(); }
 
     bool isBuiltShort() const noexcept override { return builtShort_; }
+    bool isRefreshedShort() const noexcept override { return refreshedShort_; }
 
     bool holdsSessions() const noexcept override {
         bool holds = false;
@@ -178,6 +180,7 @@ private:
     std::atomic<bool> stale_ = true;
     tPartList<Parts...> parts_;
     const bool builtShort_;
+    std::atomic<bool> refreshedShort_ = false;  ///< The last refresh could not read all.
     TagKindMap registry_;
 };
 

@@ -26,8 +26,11 @@ std::uint32_t moduleKindOf(const tItemSubject& subject) {
 
 void tPlace::read(const tItemSubject& subject, tAttributeID slotAttribute) {
     const tReader reader = openReader(subject.context.session);
-    parent.set(readParent(reader, subject));
-    slot.set(readSlot(reader, subject, slotAttribute));
+    setReadAgain(subject, parent,
+                 [&](tStatus2& status) { return toItemId(reader.getParent(subject.object, status)); });
+    setReadAgain(subject, slot, [&](tStatus2& status) {
+        return static_cast<std::int32_t>(reader.getAttributeU32(subject.object, slotAttribute, status));
+    });
 }
 
 tVEDOLinkChild::tVEDOLinkChild(const tItemSubject& subject) : moduleKind_(moduleKindOf(subject)) {
@@ -41,10 +44,18 @@ tVAMOLinkChild::tVAMOLinkChild(const tItemSubject& subject)
 
 void tVAMOLinkChild::refresh() {
     iStorageSession* const session = subject_.context.session;
-    const tSSGUID chassis = openReader(session).getParent(subject_.object, tNotedStatus(subject_));
+    tStatus2 parentRead;
+    const tSSGUID chassis = openReader(session).getParent(subject_.object, parentRead);
+    if (noteFailedRead(subject_, parentRead)) return;
     // A client of our own needs no device lock.
-    const auto client = nDeviceQueries::createDeviceClient(session, chassis, tNotedStatus(subject_));
-    place_.parent.set(nDeviceQueries::getLinkName(session, client.get(), chassis, tNotedStatus(subject_)));
+    tStatus2 clientMade;
+    const auto client = nDeviceQueries::createDeviceClient(session, chassis, clientMade);
+    // Without a client the name is made from what the storage holds, which is better than none, but not
+    // better than the one that the client gave.
+    if (noteFailedRead(subject_, clientMade) && !place_.parent.value().empty()) return;
+    setReadAgain(subject_, place_.parent, [&](tStatus2& status) {
+        return nDeviceQueries::getLinkName(session, client.get(), chassis, status);
+    });
 }
 
 tRelvaneLinkChild::tRelvaneLinkChild(const tItemSubject& subject) : subject_(subject) {
@@ -55,9 +66,10 @@ tRelvaneLinkChild::tRelvaneLinkChild(const tItemSubject& subject) : subject_(sub
 }
 
 void tRelvaneLinkChild::refresh() {
-    const auto cards =
-        openReader(subject_.context.session).getChildren(subject_.object, tNotedStatus(subject_));
-    cards_.set(static_cast<std::int32_t>(cards.size()));
+    const tReader reader = openReader(subject_.context.session);
+    setReadAgain(subject_, cards_, [&](tStatus2& status) {
+        return static_cast<std::int32_t>(reader.getChildren(subject_.object, status).size());
+    });
 }
 
 }  // namespace nQZMorwen100

@@ -34,8 +34,10 @@ tVAMOLinkParent::tVAMOLinkParent(const tItemSubject& subject)
 
 void tVAMOLinkParent::refresh() {
     const std::scoped_lock device(subject_.device.lock);
-    name_.set(nDeviceQueries::getLinkName(subject_.context.session, subject_.device.client.get(),
-                                          subject_.object, tNotedStatus(subject_)));
+    setReadAgain(subject_, name_, [&](tStatus2& status) {
+        return nDeviceQueries::getLinkName(subject_.context.session, subject_.device.client.get(),
+                                           subject_.object, status);
+    });
 }
 
 }  // namespace nQZMorwen100

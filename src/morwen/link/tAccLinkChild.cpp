@@ -52,14 +52,13 @@ void tAccLinkChild::refresh() {
     const std::wstring name = reader.getAttributeString(subject_.object, *connection.device, status);
     const tSSGUID device = nQZKVQ100::nStorageSessionMultiClass::getObjectGUIDFromNameInNamespace(
         reader, nStorageClass::kDevice, name, status);
-    device_.set(unlessFailed(status, toItemId(device)));
-    noteFailedRead(subject_, status);
+    if (!noteFailedRead(subject_, status)) device_.set(unlessFailed(status, toItemId(device)));
 
     if (!connection.position) return;
     status.clear();
     const std::uint32_t position = reader.getAttributeU32(subject_.object, *connection.position, status);
-    position_.set(unlessFailed(status, static_cast<std::int32_t>(position)));
-    noteFailedRead(subject_, status);
+    if (!noteFailedRead(subject_, status))
+        position_.set(unlessFailed(status, static_cast<std::int32_t>(position)));
 }
 
 void tAccLinkChild::validate(const PropertyBagHandle& bag, const TagVector& request, TagSet& handled,

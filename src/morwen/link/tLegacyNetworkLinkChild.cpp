@@ -10,8 +10,9 @@ namespace nQZMorwen100 {
 
 void tLegacyNetworkLinkChild::refresh() {
     const tReader reader = openReader(subject_.context.session);
-    hostName_.set(
-        reader.getAttributeString(subject_.object, nStorageAttribute::kHostName, tNotedStatus(subject_)));
+    setReadAgain(subject_, hostName_, [&](tStatus2& status) {
+        return reader.getAttributeString(subject_.object, nStorageAttribute::kHostName, status);
+    });
     tStoredAddresses stored = tStoredAddresses::read(reader, subject_);
     macAddress_.set(std::move(stored.macAddress));
     addresses_.set(std::move(stored.addresses));

@@ -79,12 +79,18 @@ void tPCIPXILinkChild::refresh() {
 
     const tSSGUID& board = subject_.object;
     const tReader reader(subject_.context.session, tNotedStatus(subject_));
-    const std::uint32_t chassis = reader.getAttributeU32(board, kPxiChassis, tNotedStatus(subject_));
-    chassis_.set(chassis == 0 ? std::wstring() : std::wstring(kChassisPrefix) + std::to_wstring(chassis));
-    slot_.set(unlessZero(reader.getAttributeU32(board, kPxiSlot, tNotedStatus(subject_))));
+    setReadAgain(subject_, chassis_, [&](tStatus2& status) {
+        const std::uint32_t chassis = reader.getAttributeU32(board, kPxiChassis, status);
+        return chassis == 0 ? std::wstring() : std::wstring(kChassisPrefix) + std::to_wstring(chassis);
+    });
+    setReadAgain(subject_, slot_, [&](tStatus2& status) {
+        return unlessZero(reader.getAttributeU32(board, kPxiSlot, status));
+    });
     if (cables_.isOffered()) {
-        cables_.set(std::vector{tYARVOCableLink{
-            kFirstCableNumber, getConnectedYARVOCable(reader, board, tNotedStatus(subject_))}});
+        setReadAgain(subject_, cables_, [&](tStatus2& status) {
+            return std::vector{
+                tYARVOCableLink{kFirstCableNumber, getConnectedYARVOCable(reader, board, status)}};
+        });
     }
 }
 

@@ -56,7 +56,7 @@ TEST_F(Cache, ReportsTakeEffectAtTheNextUpdateWithoutAnotherEnumeration) {
     EXPECT_EQ(factory_.enumerations, 1);
 }
 
-TEST_F(Cache, AnItemIsReplacedOnlyIfItWasRemovedAndLivesWhileItIsHeld) {
+TEST_F(Cache, AnItemReportedAsAddedAgainIsBuiltAnewAndTheOldLivesWhileItIsHeld) {
     cache_.update();
     SharedPtr<Item> a = cache_.getItem(L"a");
     const SharedPtr<Item> b = cache_.getItem(L"b");
@@ -66,12 +66,12 @@ TEST_F(Cache, AnItemIsReplacedOnlyIfItWasRemovedAndLivesWhileItIsHeld) {
     cache_.notifyItem(NotificationKind{3}, L"b");
     cache_.update();
 
+    // The object may have come back as another, whether or not its removal was heard of.
     EXPECT_NE(cache_.getItem(L"a").get(), a.get());
-    EXPECT_EQ(cache_.getItem(L"b").get(), b.get());
-    EXPECT_TRUE(b->markStale());
-    EXPECT_EQ(factory_.script.itemsAlive, 3);
+    EXPECT_NE(cache_.getItem(L"b").get(), b.get());
+    EXPECT_EQ(factory_.script.itemsAlive, 4);
     a.reset();
-    EXPECT_EQ(factory_.script.itemsAlive, 2);
+    EXPECT_EQ(factory_.script.itemsAlive, 3);
 }
 
 TEST_F(Cache, KindFourIsRefusedAndOtherUnknownKindsAreIgnored) {

@@ -136,6 +136,7 @@ std::vector<Scenario> readingScenarios() {
         asking("DisplayName", {"Onboard"}, [](auto& expert, auto&) { return expert.displayName(); }),
         asking("Language", {"FaultyDev"}, [](auto& expert, auto&) { return expert.setLanguage(0x0407); }),
     };
+    scenarios.back().language = 0x0407;
     for (const std::string& name : labItems()) {
         const Names objects = name == "Dev1" ? Names{name, "Cable1"} : Names{name};
         scenarios.push_back(building(name, objects));

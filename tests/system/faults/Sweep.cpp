@@ -173,6 +173,7 @@ private:
         reference_.cached = bench.cachedItems();
         reference_.fresh = bench.freshItems();
         checkAnnouncements(bench, heardBefore, settledAt);
+        checkAgainstNewExpert(bench);
     }
 
     /// Answers whether the fault struck.
@@ -205,6 +206,7 @@ private:
             const bool harmed = !checkItems(bench, listing);
             bench.settle();
             checkAnnouncements(bench, heardBefore, settledAt);
+            if (!harmed) checkAgainstNewExpert(bench);
             if (harmed) checkReportingAgain(bench);
         }
         require(watch.totals().liveBlocks == 0, "memory has leaked");
@@ -437,6 +439,23 @@ private:
         require(difference.items.size() == 1 || kind_ == Fault::Kind::kAllLaterAllocations,
                 "one fault has harmed several items", difference.text);
         return false;
+    }
+
+    /// Once the module is quiet, a framework that lists its items finds what a new expert over the same
+    /// storage shows, whatever the fault left behind: what the module could read again, it has read again by
+    /// now.
+    void checkAgainstNewExpert(const Bench& bench) {
+        const Items own = bench.listedItems();
+        Items fresh;
+        {
+            const Expert other;
+            Bench newcomer(other);
+            require(newcomer.start().succeeded(), "a new expert did not start");
+            if (scenario_.language != 0) other.setLanguage(scenario_.language);
+            fresh = newcomer.listedItems();
+        }
+        std::erase_if(fresh, [](const auto& item) { return item.first.starts_with(L"Marker"); });
+        require(own == fresh, "the items differ from a new expert's", Difference(own, fresh).text);
     }
 
     /// An item that is wrong has to be put right by the storage reporting its object again.

@@ -32,6 +32,7 @@ struct Scenario {
     std::vector<Allowance> allowances = {};  ///< Every other lapse fails the test.
     bool writes = false;                     ///< The action has to reach the storage or a device.
     std::vector<Announcement> announcements = {};
+    ULONG language = 0;  ///< What the action leaves the expert speaking, if not its first language.
 };
 
 inline void PrintTo(const Scenario& scenario, std::ostream* out) {

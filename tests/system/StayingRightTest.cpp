@@ -1,0 +1,306 @@
+// What the framework and the module show stays what the storage holds: after a read that failed, after a
+// change to another object that an item shows something of, and after an object that went came back.
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "standin/qzzelku/AllocationFaults.h"
+#include "standin/win32/Clock.h"
+#include "tests/system/SystemTest.h"
+
+namespace host {
+namespace {
+
+using standin::AllocationFault, standin::CallFault, standin::CallHook;
+namespace rig = standin::rig;
+
+constexpr std::uint32_t kName = 0x101F000, kPresence = 0x1024000, kSerialNumber = 0x1007000;
+constexpr std::uint32_t kProductName = 0x1006000, kStatusText = 0x200C000, kRoutingName = 0x16003000;
+constexpr std::uint32_t kFirmwareManager = 0x104A000, kItemId = 0x101D000, kIsSimulated = 0x1009000;
+constexpr std::uint32_t kParentName = 0x100A000, kSlotsUsed = 0x1048000;
+
+/// A failure that says nothing of what is stored.
+constexpr std::int32_t kInternalError = -50150;
+
+/// An attribute that nothing reads, so that a change to it only says that the object changed.
+constexpr std::uint32_t kUnread = 4242;
+
+class StayingRight : public SystemTest {
+protected:
+    std::vector<ItemId> itemIds() { return expert().itemIds().orThrow(); }
+
+    /// The item's bag as GetAllItemProperties hands it out.
+    Bag listed(const ItemId& item) {
+        for (Bag& bag : expert().allProperties().orThrow()) {
+            if (bag.value(kItemId) == PropertyValue(item)) return bag;
+        }
+        return {};
+    }
+};
+
+/// A value that a refresh reads, the call that reads it, and a change of the storage that moves it.
+struct tRefreshedValue {
+    const char* kind;
+    std::vector<std::string> objects;  ///< The item is the first one's.
+    std::string patch;
+    const char* call;
+    std::size_t nth;  ///< Which of the refresh's calls of that name reads it.
+    std::uint32_t tag;
+    std::function<rig::Batch(const std::string&)> change;
+};
+
+/// A change to the device alone sends no event, so the object is touched as well.
+rig::Batch deviceChange(const std::string& object, const std::string& device) {
+    return rig::Batch()
+        .edit(object, R"({"device": )" + device + "}")
+        .setAttribute(object, kUnread, R"({"u32": 1})");
+}
+
+const tRefreshedValue kRefreshedValues[] = {
+    {"name",
+     {"UsbDev"},
+     "{}",
+     "getName",
+     1,
+     kName,
+     [](const std::string& object) { return rig::Batch().rename(object, "Renamed"); }},
+    {"presence",
+     {"UsbDev"},
+     "{}",
+     "isPresent",
+     1,
+     kPresence,
+     [](const std::string& object) { return rig::Batch().unplug(object); }},
+    {"identity text",
+     {"UsbDev"},
+     "{}",
+     "getDeviceU32Attribute",
+     1,
+     kSerialNumber,
+     [](const std::string& object) {
+         return deviceChange(object, R"({"attributes": {"serialNumber": "0x2100077"}})");
+     }},
+    {"product name",
+     {"Dev1Acc0", "Dev1"},
+     "{}",
+     "getAttributeString",
+     2,
+     kProductName,
+     [](const std::string& object) {
+         return rig::Batch().edit(object, R"({"attributes": {"accessoryProduct": "QZ-Clamp"}})");
+     }},
+    {"status text",
+     {"Dev1Acc0", "Dev1"},
+     R"({"objects": {"Dev1Acc0": {"invalidState": -229905}}})",
+     "status2ToString",
+     1,
+     kStatusText,
+     [](const std::string& object) { return rig::Batch().edit(object, R"({"invalidState": 77})"); }},
+    {"routing name",
+     {"UsbDev"},
+     "{}",
+     "getAttribute",
+     2,
+     kRoutingName,
+     [](const std::string& object) {
+         return deviceChange(object, R"({"attributes": {"routingName": "wren-b"}})");
+     }},
+    {"firmware flag",
+     {"UsbDev"},
+     "{}",
+     "queryInterface",
+     2,
+     kFirmwareManager,
+     [](const std::string& object) { return deviceChange(object, R"({"firmware": null})"); }},
+};
+
+TEST_F(StayingRight, ARefreshThatCouldNotReadAValueKeepsItAndTheNewValueIsHeardOfOnceRead) {
+    for (const auto& [kind, objects, patch, call, nth, tag, change] : kRefreshedValues) {
+        SCOPED_TRACE(kind);
+        sink().take();
+        startRig(labWith(objects, patch));
+        const std::string& object = objects.front();
+        const ItemId item = id(object);
+        itemIds();
+        const PropertyValue shown = expert().properties(item).orThrow().value(tag);
+
+        change(object).commit();
+        ASSERT_TRUE(hears(Change::kChanged, item));
+        {
+            const CallFault fault({.call = call, .status = kInternalError, .nth = nth});
+            EXPECT_EQ(expert().properties(item).orThrow().value(tag), shown);
+            ASSERT_TRUE(fault.fired());
+        }
+        // A request that reads nothing of the item reads it again.
+        sink().take();
+        itemIds();
+        ASSERT_TRUE(hears(Change::kChanged, item));
+        const PropertyValue stored = expert().properties(item).orThrow().value(tag);
+        EXPECT_NE(stored, shown);
+        EXPECT_EQ(listed(item).value(tag), stored);
+        stop();
+    }
+}
+
+#ifndef _WIN32
+// Only our own Win32 layer lets a test move the clock on.
+TEST_F(StayingRight, AValueThatARefreshKeepsFailingToReadStaysAsShownAndIsReadAboutOncePerSecond) {
+    constexpr DWORD kMoreThanASecond = 1100;
+    startRig(labWith({"UsbDev"}));
+    const ItemId item = id("UsbDev");
+    itemIds();
+    expert().properties(item).orThrow();
+    rig::Batch().rename("UsbDev", "Renamed").commit();
+    ASSERT_TRUE(hears(Change::kChanged, item));
+    sink().take();
+    const CallHook reads("getName");
+    {
+        const CallFault fault({.call = "getName", .status = kInternalError, .always = true});
+        // The request whose read fails, and the next, which reads again at once.
+        for (std::size_t request = 1; request <= 5; ++request) {
+            EXPECT_EQ(expert().properties(item).orThrow().value(kName), PropertyValue(L"UsbDev"));
+            EXPECT_EQ(reads.count(), std::min<std::size_t>(request, 2));
+        }
+        standin::win32::moveClockOn(kMoreThanASecond);
+        expert().properties(item).orThrow();
+        EXPECT_EQ(reads.count(), 3U);
+    }
+    EXPECT_EQ(count(settle(), Change::kChanged, item), 0);
+    standin::win32::moveClockOn(kMoreThanASecond);
+    EXPECT_EQ(expert().properties(item).orThrow().value(kName), PropertyValue(L"Renamed"));
+    EXPECT_TRUE(hears(Change::kChanged, item));
+}
+#endif
+
+TEST_F(StayingRight, ASwitchDeviceCountsItsCardsAsTheyGoAndCome) {
+    startLab();
+    const ItemId device = id("Switch1Dev1");
+    itemIds();
+    ASSERT_EQ(expert().properties(device).orThrow().value(kSlotsUsed), PropertyValue(1));
+
+    const ItemId card = id("Switch1Dev1Card2");
+    const std::string fields = R"({"product": "Weir-C16", "parent": "Switch1Dev1", "slot": 2})";
+    for (const auto& [step, news, slotsUsed] :
+         {std::tuple{rig::Batch().remove("Switch1Dev1Card2"), Change::kRemoved, 0},
+          std::tuple{rig::Batch().add("Switch1Dev1Card2", fields), Change::kAdded, 1}}) {
+        SCOPED_TRACE(slotsUsed);
+        sink().take();
+        step.commit();
+        ASSERT_TRUE(hears(news, card));
+        // The request that looks first hears it, whatever it asks.
+        EXPECT_EQ(expert().properties(device).orThrow().value(kSlotsUsed), PropertyValue(slotsUsed));
+        EXPECT_TRUE(hears(Change::kChanged, device));
+        EXPECT_EQ(listed(device).value(kSlotsUsed), PropertyValue(slotsUsed));
+    }
+}
+
+#ifndef _WIN32
+// What could not be built anew is tried again a second later, and only our own Win32 layer lets a test move
+// the clock on.
+TEST_F(StayingRight, ASwitchDeviceThatCouldNotBeBuiltAgainForItsCardIsBuiltASecondLater) {
+    constexpr DWORD kMoreThanASecond = 1100;
+    startLab();
+    const ItemId device = id("Switch1Dev1"), card = id("Switch1Dev1Card2");
+    itemIds();
+    ASSERT_EQ(expert().properties(device).orThrow().value(kSlotsUsed), PropertyValue(1));
+    sink().take();
+    rig::remove("Switch1Dev1Card2");
+    ASSERT_TRUE(hears(Change::kRemoved, card));
+    {
+        // The request that builds it again finds its product unreadable, and answers with what it had.
+        const CallFault fault({.call = "getClassIDForObject"});
+        expert().properties(device).orThrow();
+        ASSERT_TRUE(fault.fired());
+    }
+    standin::win32::moveClockOn(kMoreThanASecond);
+    EXPECT_EQ(expert().properties(device).orThrow().value(kSlotsUsed), PropertyValue(0));
+    EXPECT_TRUE(hears(Change::kChanged, device));
+}
+#endif
+
+TEST_F(StayingRight, AModuleOfAnEmbeddedChassisFollowsTheChassisOutAndBackIn) {
+    startLab();
+    const ItemId module = id("EmbeddedMod2");
+    itemIds();
+    const PropertyValue plugged = expert().properties(module).orThrow().value(kParentName);
+    const PropertyValue chassisName = expert().properties(id("Embedded")).orThrow().value(0x1027000);
+    ASSERT_EQ(plugged, chassisName);
+
+    for (const bool present : {false, true}) {
+        SCOPED_TRACE(present ? "plugged in" : "unplugged");
+        sink().take();
+        present ? rig::plug("Embedded") : rig::unplug("Embedded");
+        ASSERT_TRUE(hears(Change::kChanged, id("Embedded")));
+        const PropertyValue shown = expert().properties(module).orThrow().value(kParentName);
+        EXPECT_TRUE(hears(Change::kChanged, module));
+        EXPECT_EQ(shown, expert().properties(id("Embedded")).orThrow().value(0x1027000));
+        EXPECT_EQ(shown == plugged, present);
+        EXPECT_EQ(listed(module).value(kParentName), shown);
+    }
+}
+
+TEST_F(StayingRight, ACarrierFollowsTheDeviceThatItNamesOutAndBackIn) {
+    startRig(labWith({"Qub1", "Dev2"}));
+    const ItemId carrier = id("Qub1"), device = id("Dev2");
+    const nlohmann::json lab = nlohmann::json::parse(std::ifstream(rig::labPath()));
+    itemIds();
+    ASSERT_EQ(expert().properties(carrier).orThrow().value(kParentName), PropertyValue(device));
+
+    // The device goes, and the carrier comes back naming it.
+    sink().take();
+    rig::remove("Dev2");
+    ASSERT_TRUE(hears(Change::kRemoved, device));
+    rig::Batch().remove("Qub1").add("Qub1", lab.at("objects").at("Qub1").dump()).commit();
+    ASSERT_TRUE(hears(Change::kAdded, carrier));
+    EXPECT_NE(expert().properties(carrier).orThrow().value(kParentName), PropertyValue(device));
+
+    sink().take();
+    rig::add("Dev2", lab.at("objects").at("Dev2").dump());
+    ASSERT_TRUE(hears(Change::kAdded, device));
+    EXPECT_EQ(expert().properties(carrier).orThrow().value(kParentName), PropertyValue(device));
+    EXPECT_TRUE(hears(Change::kChanged, carrier));
+    EXPECT_EQ(listed(carrier).value(kParentName), PropertyValue(device));
+}
+
+#ifndef _WIN32
+TEST_F(StayingRight, AnObjectThatCameBackWhileMemoryRanShortIsBuiltAnew) {
+    constexpr DWORD kMoreThanASecond = 1100;
+    // The object comes back as one that the instrument layer simulates no longer. Every allocation from
+    // the storage's note of the removal on fails in turn, until the batch has none left to fail.
+    const std::string simulated = R"({"objects": {"SimPxi": {"simulated": true}}})";
+    for (std::size_t nth = 1;; ++nth) {
+        SCOPED_TRACE(testing::Message() << "allocation " << nth);
+        sink().take();
+        startRig(labWith({"SimPxi"}));
+        const ItemId item = id("SimPxi");
+        itemIds();
+        ASSERT_EQ(expert().properties(item).orThrow().value(kIsSimulated), PropertyValue(true));
+        bool fired = false;
+        {
+            const rig::Batch batch = rig::Batch().remove("SimPxi").add(
+                "SimPxi", R"({"product": "Heron-410", "attributes": {"pxiChassis": 1, "pxiSlot": 3}})");
+            const AllocationFault fault(nth);
+            batch.commit();
+            rig::waitForEvents();
+            fired = fault.fired();
+        }
+        // What the fault left unbuilt is tried again a second later.
+        standin::win32::moveClockOn(kMoreThanASecond);
+        itemIds();
+        settle();
+        EXPECT_EQ(expert().properties(item).orThrow().value(kIsSimulated), PropertyValue(false));
+        EXPECT_EQ(listed(item).value(kIsSimulated), PropertyValue(false));
+        stop();
+        if (!fired) break;
+    }
+}
+#endif
+
+}  // namespace
+}  // namespace host
