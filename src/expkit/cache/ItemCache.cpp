@@ -132,7 +132,7 @@ void ItemCache::update() {
 /// Strikes each list off once it is applied, so that it can be called again after an exception.
 void ItemCache::applyTaken() {
     if (taken_.incomplete) {
-        taken_ = {.added = enumerateNew()};
+        taken_ = {.added = enumerateListed()};
         unbuilt_.clear();
     }
     for (const ItemId& id : std::exchange(taken_.removed, {})) {
@@ -161,15 +161,15 @@ void ItemCache::applyTaken() {
     noteUnbuilt(std::exchange(taken_.added, {}), built);
 }
 
-/// Keeps every item whose object is still listed, for the framework may hold sessions and handles of it, and
-/// answers the identifiers that have no item yet.
-std::vector<ItemId> ItemCache::enumerateNew() {
+/// Drops every item whose object is no longer listed, and answers every listed identifier. A report that was
+/// lost may have said that an object went and came back as another, so an item that is kept is built anew too,
+/// and the new one takes over from it unless the framework holds sessions of it.
+std::vector<ItemId> ItemCache::enumerateListed() {
     std::vector<ItemId> listed = factory_.enumerateItemIds();
     std::ranges::sort(listed);
     std::erase_if(items_,
                   [&](const auto& entry) { return !std::ranges::binary_search(listed, entry.first); });
     for (const auto& [id, item] : items_) item->markStale();
-    std::erase_if(listed, [&](const ItemId& id) { return items_.contains(id); });
     return listed;
 }
 

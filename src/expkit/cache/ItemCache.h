@@ -48,7 +48,7 @@ private:
 
     void record(std::vector<ItemId>& pendingList, std::span<const ItemId> ids) noexcept;
     void applyTaken();
-    std::vector<ItemId> enumerateNew();
+    std::vector<ItemId> enumerateListed();
     void retryUnbuilt();
     void noteUnbuilt(const std::vector<ItemId>& asked, const BuiltItems& built) noexcept;
     std::vector<SharedPtr<Item>> itemsBuiltShort() const;
