@@ -201,21 +201,26 @@ TEST_F(StayingRight, ASwitchDeviceCountsItsCardsAsTheyGoAndCome) {
 }
 
 TEST_F(StayingRight, ASwitchDeviceThatCouldNotBeBuiltAgainForItsCardIsBuiltAtTheNextRequest) {
-    startLab();
-    const ItemId device = id("Switch1Dev1"), card = id("Switch1Dev1Card2");
-    itemIds();
-    ASSERT_EQ(expert().properties(device).orThrow().value(kSlotsUsed), PropertyValue(1));
-    sink().take();
-    rig::remove("Switch1Dev1Card2");
-    ASSERT_TRUE(hears(Change::kRemoved, card));
-    {
-        // The request that builds it again finds its product unreadable, and answers with what it had.
-        const CallFault fault({.call = "getClassIDForObject"});
-        expert().properties(device).orThrow();
-        ASSERT_TRUE(fault.fired());
+    // The request that builds it again finds its class unreadable, so that no item is built, or its product
+    // number, so that one is built short; either way it answers with what it had.
+    for (const char* call : {"getClassIDForObject", "getProductNumberForAPI"}) {
+        SCOPED_TRACE(call);
+        startLab();
+        const ItemId device = id("Switch1Dev1"), card = id("Switch1Dev1Card2");
+        itemIds();
+        ASSERT_EQ(expert().properties(device).orThrow().value(kSlotsUsed), PropertyValue(1));
+        sink().take();
+        rig::remove("Switch1Dev1Card2");
+        ASSERT_TRUE(hears(Change::kRemoved, card));
+        {
+            const CallFault fault({.call = call});
+            expert().properties(device).orThrow();
+            ASSERT_TRUE(fault.fired());
+        }
+        EXPECT_EQ(expert().properties(device).orThrow().value(kSlotsUsed), PropertyValue(0));
+        EXPECT_TRUE(hears(Change::kChanged, device));
+        stop();
     }
-    EXPECT_EQ(expert().properties(device).orThrow().value(kSlotsUsed), PropertyValue(0));
-    EXPECT_TRUE(hears(Change::kChanged, device));
 }
 
 TEST_F(StayingRight, AModuleOfAnEmbeddedChassisFollowsTheChassisOutAndBackIn) {

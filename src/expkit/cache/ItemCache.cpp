@@ -182,6 +182,16 @@ void ItemCache::retryUnbuilt() {
     unbuilt_.clear();
 }
 
+void ItemCache::buildAgain(const ItemId& id) noexcept {
+    try {
+        if (std::ranges::find(unbuilt_, id) == unbuilt_.end()) unbuilt_.push_back(id);
+    } catch (const std::bad_alloc&) {
+        // Only a listing can find it now.
+        const std::scoped_lock lock(pendingLock_);
+        pending_.incomplete = true;
+    }
+}
+
 void ItemCache::noteUnbuilt(const std::vector<ItemId>& asked, const BuiltItems& built) noexcept {
     // Each was built or has gone, which needs no memory to tell.
     if (built.items.size() + built.gone.size() == asked.size()) return;
@@ -235,7 +245,12 @@ bool ItemCache::rebuild(const std::vector<SharedPtr<Item>>& builtShort) {
 /// or the new one could not read what the old one shows. The framework hears of it if the two differ.
 void ItemCache::takeOver(std::map<ItemId, SharedPtr<Item>>::iterator found, const SharedPtr<Item>& rebuilt) {
     Item& old = *found->second;
-    if (old.holdsSessions() || rebuilt->isBuiltShort()) {
+    if (rebuilt->isBuiltShort()) {
+        // The old one answers with what it had, which may be old but is not made up, until one is built whole.
+        buildAgain(found->first);
+        return;
+    }
+    if (old.holdsSessions()) {
         old.markStale();
         return;
     }

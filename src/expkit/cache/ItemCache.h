@@ -51,6 +51,7 @@ private:
     std::vector<ItemId> enumerateListed();
     void retryUnbuilt();
     void noteUnbuilt(const std::vector<ItemId>& asked, const BuiltItems& built) noexcept;
+    void buildAgain(const ItemId& id) noexcept;
     std::vector<SharedPtr<Item>> itemsBuiltShort() const;
     /// Answers whether an item is left that was built short.
     bool rebuild(const std::vector<SharedPtr<Item>>& builtShort);
