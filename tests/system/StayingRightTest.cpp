@@ -244,6 +244,26 @@ TEST_F(StayingRight, AModuleOfAnEmbeddedChassisFollowsTheChassisOutAndBackIn) {
     }
 }
 
+TEST_F(StayingRight, AModuleIsFollowedThoughTheLookForWhatFollowsTheChassisCouldNotRead) {
+    startLab();
+    const ItemId module = id("EmbeddedMod2");
+    itemIds();
+    const PropertyValue plugged = expert().properties(module).orThrow().value(kParentName);
+    sink().take();
+    {
+        // The look reads the chassis's children for its accessories first, and then for its modules.
+        const CallFault fault({.call = "getChildren", .nth = 2});
+        rig::unplug("Embedded");
+        ASSERT_TRUE(hears(Change::kChanged, id("Embedded")));
+        ASSERT_TRUE(fault.fired());
+    }
+    // The look could not tell which modules are the chassis's, so it follows them all: the next request
+    // builds the module again and hears that it moved.
+    expert().properties(id("Embedded")).orThrow();
+    EXPECT_TRUE(hears(Change::kChanged, module));
+    EXPECT_NE(listed(module).value(kParentName), plugged);
+}
+
 TEST_F(StayingRight, ACarrierFollowsTheDeviceThatItNamesOutAndBackIn) {
     startRig(labWith({"Qub1", "Dev2"}));
     const ItemId carrier = id("Qub1"), device = id("Dev2");
