@@ -112,8 +112,8 @@ std::vector<ItemId> findFollowers(const tReader& reader, const tObservation& out
             }
         }
     }
-    // An object that has gone cannot say whose card it was, nor whether a carrier named it; one that could not
-    // be read cannot say either, nor which modules are its.
+    // An object that has gone cannot say whose card it was, nor whether a carrier named it; one that could
+    // not be read cannot say either, nor which modules are its.
     if (unread || !outcome.evicted.empty()) followAll(nStorageClass::kRelvaneDevice);
     if (unread) followAll(nStorageClass::kVedoModule);
     if (unread || deviceMoved || !outcome.evicted.empty()) {

@@ -162,8 +162,8 @@ void ItemCache::applyTaken() {
 }
 
 /// Drops every item whose object is no longer listed, and answers every listed identifier. A report that was
-/// lost may have said that an object went and came back as another, so an item that is kept is built anew too,
-/// and the new one takes over from it unless the framework holds sessions of it.
+/// lost may have said that an object went and came back as another, so an item that is kept is built anew
+/// too, and the new one takes over from it unless the framework holds sessions of it.
 std::vector<ItemId> ItemCache::enumerateListed() {
     std::vector<ItemId> listed = factory_.enumerateItemIds();
     std::ranges::sort(listed);
@@ -246,7 +246,7 @@ bool ItemCache::rebuild(const std::vector<SharedPtr<Item>>& builtShort) {
 void ItemCache::takeOver(std::map<ItemId, SharedPtr<Item>>::iterator found, const SharedPtr<Item>& rebuilt) {
     Item& old = *found->second;
     if (rebuilt->isBuiltShort()) {
-        // The old one answers with what it had, which may be old but is not made up, until one is built whole.
+        // Until one is built whole, the old one answers with what it had: old, perhaps, but not made up.
         buildAgain(found->first);
         return;
     }
