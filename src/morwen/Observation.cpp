@@ -85,24 +85,38 @@ std::vector<ItemId> findFollowers(const tReader& reader, const tObservation& out
         reader.appendObjectsForStorageClass(storageClass, objects, tIgnoredStatus());
         for (const tSSGUID& object : objects) follow(object);
     };
+    bool unread = false;
+    const auto check = [&](const tStatus2& status) {
+        if (status.isFatal() && status.code != nStatus::kObjectNotFound && status.code != nStatus::kNotFound)
+            unread = true;
+    };
     const auto classOf = [&](const tSSGUID& object) {
-        return reader.getStorageClassForObject(object, tIgnoredStatus());
+        tStatus2 status;
+        const tStorageClass storageClass = reader.getStorageClassForObject(object, status);
+        check(status);
+        return storageClass;
     };
     bool deviceMoved = false;
     for (const std::vector<ItemId>* told : {&outcome.added, &outcome.changed}) {
         for (const ItemId& id : *told) {
             const tSSGUID object = fromItemId(id);
             deviceMoved = deviceMoved || classOf(object) == nStorageClass::kDevice;
-            const tSSGUID parent = reader.getParent(object, tIgnoredStatus());
-            if (classOf(parent) == nStorageClass::kRelvaneDevice) follow(parent);
-            for (const tSSGUID& child : reader.getChildren(object, tIgnoredStatus())) {
+            tStatus2 parentRead, childrenRead;
+            const tSSGUID parent = reader.getParent(object, parentRead);
+            check(parentRead);
+            if (parentRead.isNotFatal() && classOf(parent) == nStorageClass::kRelvaneDevice) follow(parent);
+            const std::vector<tSSGUID> children = reader.getChildren(object, childrenRead);
+            check(childrenRead);
+            for (const tSSGUID& child : children) {
                 if (classOf(child) == nStorageClass::kVedoModule) follow(child);
             }
         }
     }
-    // An object that has gone cannot say whose card it was, nor whether a carrier named it.
-    if (!outcome.evicted.empty()) followAll(nStorageClass::kRelvaneDevice);
-    if (deviceMoved || !outcome.evicted.empty()) {
+    // An object that has gone cannot say whose card it was, nor whether a carrier named it; one that could
+    // not be read cannot say either, nor which modules are its.
+    if (unread || !outcome.evicted.empty()) followAll(nStorageClass::kRelvaneDevice);
+    if (unread) followAll(nStorageClass::kVedoModule);
+    if (unread || deviceMoved || !outcome.evicted.empty()) {
         for (const tStorageClass storageClass : kAttachedByName) followAll(storageClass);
     }
     // What is announced is read anew anyway.

@@ -200,29 +200,30 @@ TEST_F(StayingRight, ASwitchDeviceCountsItsCardsAsTheyGoAndCome) {
     }
 }
 
-#ifndef _WIN32
-// What could not be built anew is tried again a second later, and only our own Win32 layer lets a test move
-// the clock on.
+// What could not be built anew is tried again a second later.
 TEST_F(StayingRight, ASwitchDeviceThatCouldNotBeBuiltAgainForItsCardIsBuiltASecondLater) {
-    constexpr DWORD kMoreThanASecond = 1100;
-    startLab();
-    const ItemId device = id("Switch1Dev1"), card = id("Switch1Dev1Card2");
-    itemIds();
-    ASSERT_EQ(expert().properties(device).orThrow().value(kSlotsUsed), PropertyValue(1));
-    sink().take();
-    rig::remove("Switch1Dev1Card2");
-    ASSERT_TRUE(hears(Change::kRemoved, card));
-    {
-        // The request that builds it again finds its product unreadable, and answers with what it had.
-        const CallFault fault({.call = "getClassIDForObject"});
-        expert().properties(device).orThrow();
-        ASSERT_TRUE(fault.fired());
+    // The request that builds it again finds its class unreadable, so that no item is built, or its product
+    // number, so that one is built short; either way it answers with what it had.
+    for (const char* call : {"getClassIDForObject", "getProductNumberForAPI"}) {
+        SCOPED_TRACE(call);
+        startLab();
+        const ItemId device = id("Switch1Dev1"), card = id("Switch1Dev1Card2");
+        itemIds();
+        ASSERT_EQ(expert().properties(device).orThrow().value(kSlotsUsed), PropertyValue(1));
+        sink().take();
+        rig::remove("Switch1Dev1Card2");
+        ASSERT_TRUE(hears(Change::kRemoved, card));
+        {
+            const CallFault fault({.call = call});
+            expert().properties(device).orThrow();
+            ASSERT_TRUE(fault.fired());
+        }
+        letASecondPass();
+        EXPECT_EQ(expert().properties(device).orThrow().value(kSlotsUsed), PropertyValue(0));
+        EXPECT_TRUE(hears(Change::kChanged, device));
+        stop();
     }
-    standin::win32::moveClockOn(kMoreThanASecond);
-    EXPECT_EQ(expert().properties(device).orThrow().value(kSlotsUsed), PropertyValue(0));
-    EXPECT_TRUE(hears(Change::kChanged, device));
 }
-#endif
 
 TEST_F(StayingRight, AModuleOfAnEmbeddedChassisFollowsTheChassisOutAndBackIn) {
     startLab();
@@ -243,6 +244,26 @@ TEST_F(StayingRight, AModuleOfAnEmbeddedChassisFollowsTheChassisOutAndBackIn) {
         EXPECT_EQ(shown == plugged, present);
         EXPECT_EQ(listed(module).value(kParentName), shown);
     }
+}
+
+TEST_F(StayingRight, AModuleIsFollowedThoughTheLookForWhatFollowsTheChassisCouldNotRead) {
+    startLab();
+    const ItemId module = id("EmbeddedMod2");
+    itemIds();
+    const PropertyValue plugged = expert().properties(module).orThrow().value(kParentName);
+    sink().take();
+    {
+        // The look reads the chassis's children for its accessories first, and then for its modules.
+        const CallFault fault({.call = "getChildren", .nth = 2});
+        rig::unplug("Embedded");
+        ASSERT_TRUE(hears(Change::kChanged, id("Embedded")));
+        ASSERT_TRUE(fault.fired());
+    }
+    // The look could not tell which modules are the chassis's, so it follows them all: the next request
+    // builds the module again and hears that it moved.
+    expert().properties(id("Embedded")).orThrow();
+    EXPECT_TRUE(hears(Change::kChanged, module));
+    EXPECT_NE(listed(module).value(kParentName), plugged);
 }
 
 TEST_F(StayingRight, ACarrierFollowsTheDeviceThatItNamesOutAndBackIn) {

@@ -293,7 +293,10 @@ void ItemCache::rebuild(std::uint64_t now) {
 /// whether the new one took the place.
 bool ItemCache::takeOver(std::map<ItemId, SharedPtr<Item>>::iterator found, const SharedPtr<Item>& rebuilt) {
     Item& old = *found->second;
-    if (old.holdsSessions() || rebuilt->isBuiltShort()) {
+    // Until one is built whole, the old one answers with what it had: old, perhaps, but not made up. Marked
+    // stale, it would read the new values with no word to the framework.
+    if (rebuilt->isBuiltShort()) return false;
+    if (old.holdsSessions()) {
         old.markStale();
         return false;
     }

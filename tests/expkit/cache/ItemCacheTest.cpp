@@ -74,6 +74,20 @@ TEST_F(Cache, AnItemReportedAsAddedAgainIsBuiltAnewAndTheOldLivesWhileItIsHeld) 
     EXPECT_EQ(factory_.script.itemsAlive, 3);
 }
 
+TEST_F(Cache, AnItemWhoseReportWasLostForLackOfMemoryIsBuiltAnew) {
+    cache_.update();
+    const SharedPtr<Item> a = cache_.getItem(L"a");
+    {
+        const standin::AllocationFault fault(1);
+        cache_.itemAdded(L"a");
+        ASSERT_TRUE(fault.fired());
+    }
+    cache_.update();
+    // What was lost may have said that the object went and came back as another.
+    EXPECT_NE(cache_.getItem(L"a").get(), a.get());
+    EXPECT_EQ(currentIds(), (Names{L"a", L"b"}));
+}
+
 TEST_F(Cache, KindFourIsRefusedAndOtherUnknownKindsAreIgnored) {
     cache_.update();
     EXPECT_THAT(refusalOf([&] { cache_.notifyItem(NotificationKind{4}, L"a"); }),
