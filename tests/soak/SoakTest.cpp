@@ -188,7 +188,9 @@ bool Soak::run(std::uint64_t seed) {
     moving = false;
     faults.join();
 
-    // The framework follows until there is nothing more to hear, and reads once more what it could not read.
+    // What a fault left to be tried again is tried no sooner than a second after its last try. The framework
+    // then follows until there is nothing more to hear, and reads once more what it could not read.
+    letASecondPass();
     follow(picture, unread, quiet());
     follow(picture, unread, sink().take());
     std::vector<Bag> listed = expert().allProperties().orThrow();
