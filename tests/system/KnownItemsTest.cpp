@@ -164,6 +164,41 @@ TEST_F(KnownItems, AnAnnouncedItemWhoseFirstBuildFailsIsHeardOfOnceBuilt) {
     EXPECT_TRUE(expert().properties(id("Late")).succeeded());
 }
 
+// The framework deletes an item and reads it again before the workers have announced the deletion. Told that
+// it does not exist, the framework has dropped it: it hears no removal, and hears of the object as added if
+// another tool brings it back meanwhile.
+TEST_F(KnownItems, AnItemAnsweredAsNotExistingIsNoLongerHeld) {
+    ItemId deleted;
+    const struct {
+        const char* how;
+        std::function<Reply(const Expert&)> read;
+    } reads[] = {
+        {"GetItemProperties", [&](const Expert& expert) { return expert.properties(deleted); }},
+        {"GetItemPropertiesForTags",
+         [&](const Expert& expert) { return expert.propertiesForTags(deleted, {kName}); }},
+    };
+    for (const auto& [how, read] : reads) {
+        for (const bool comesBack : {false, true}) {
+            SCOPED_TRACE(std::string(how) + (comesBack ? ", and it comes back" : ""));
+            sink().take();
+            startLab();
+            deleted = id("OldDev");
+            expert().itemIds().orThrow();
+            {
+                HeldLooks looks;
+                ASSERT_THAT(expert().remove(deleted), Answers(S_OK));
+                ASSERT_THAT(read(expert()), Answers(QVSYS_E_ITEM_NOT_EXIST));
+                if (comesBack) rig::add("OldDev", R"({"product": "Lark-620", "present": false})");
+                rig::waitForEvents();
+            }
+            const Notifications heard = settle();
+            EXPECT_EQ(count(heard, Change::kRemoved, deleted), 0);
+            EXPECT_EQ(count(heard, Change::kAdded, deleted), comesBack ? 1 : 0);
+            stop();
+        }
+    }
+}
+
 // The item reads its own values anew, and they move; meanwhile another tool removes it, and the framework
 // hears of that. Its change is not told after its removal.
 TEST_F(KnownItems, AnItemsOwnChangeNeverComesAfterItsRemoval) {
