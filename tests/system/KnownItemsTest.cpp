@@ -141,6 +141,22 @@ TEST_F(KnownItems, ASecondInitializeKeepsWhatTheFrameworkHolds) {
     hearsWhatBecomesOfUsbDevAndDev2();
 }
 
+// Uninitialize drops the sink, and with it what the framework held: connected again, it has been given
+// nothing, and hears of nothing that it had.
+TEST_F(KnownItems, AFrameworkThatLetGoOfTheSinkHoldsNothing) {
+    startLab();
+    const ItemId renamed = id("UsbDev"), removed = id("Dev2");
+    expert().itemIds().orThrow();
+    ASSERT_THAT(expert().uninitialize(), Answers(S_OK));
+    ASSERT_THAT(expert().setSink(&sink()), Answers(S_OK));
+    ASSERT_THAT(expert().initialize(), Answers(S_OK));
+    rig::rename("UsbDev", "Moved");
+    rig::remove("Dev2");
+    const Notifications heard = settle();
+    EXPECT_EQ(count(heard, Change::kChanged, renamed), 0);
+    EXPECT_EQ(count(heard, Change::kRemoved, removed), 0);
+}
+
 // An announced item whose first build fails: the framework is told of the failure rather than that the item
 // does not exist, so it keeps the item, and hears that it changed once it is built.
 TEST_F(KnownItems, AnAnnouncedItemWhoseFirstBuildFailsIsHeardOfOnceBuilt) {
