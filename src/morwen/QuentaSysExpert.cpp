@@ -70,14 +70,19 @@ QuentaSysExpert::~QuentaSysExpert() {
     queue_.shutdown();
 }
 
+bool QuentaSysExpert::takeMissed() noexcept {
+    const bool replacedMissed = knownItems_.takeMissed();
+    return notifier_.takeMissed() || replacedMissed;
+}
+
 expkit::ItemCacheExpert& QuentaSysExpert::target() noexcept {
-    reporter_.catchUp(notifier_.takeMissed());
+    reporter_.catchUp(takeMissed());
     return cacheExpert_;
 }
 
 void QuentaSysExpert::getItemNames(std::vector<ItemId>& names) {
     tKnownItems::tListing listing(knownItems_);
-    reporter_.catchUp(notifier_.takeMissed());
+    reporter_.catchUp(takeMissed());
     cache_.update();
     std::vector<ItemId> listed;
     cache_.getItemIds(listed);
@@ -180,7 +185,7 @@ void QuentaSysExpert::importItem(PropertyBagHandle /*bag*/, std::wstring& /*text
 }
 
 bool QuentaSysExpert::announceServedItems() {
-    reporter_.catchUp(notifier_.takeMissed());
+    reporter_.catchUp(takeMissed());
     return reporter_.announceServed();
 }
 

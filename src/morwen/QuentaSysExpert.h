@@ -45,6 +45,9 @@ public:
 
 private:
     expkit::ItemCacheExpert& target() noexcept override;
+    /// News lost on its way to the framework, by the storage's notifier or by the expert that this one
+    /// replaced.
+    bool takeMissed() noexcept;
     HRESULT translateStatus(const tStatus2& status, std::wstring* description) const;
 
     // Each member uses only those above it. The queue's tasks use them all, so it is shut down before any

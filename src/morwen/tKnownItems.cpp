@@ -380,6 +380,10 @@ std::vector<ItemId> tKnownItems::all() const {
     return {held_->ids.begin(), held_->ids.end()};
 }
 
+bool tKnownItems::takeMissed() noexcept {
+    return held_->takeMissed();
+}
+
 bool tKnownItems::wasLeftOut(const ItemId& id) const noexcept {
     const std::scoped_lock lock(held_->lock);
     return (held_->listed || held_->dropped.contains(id)) && !held_->ids.contains(id);

@@ -108,6 +108,10 @@ public:
     /// The framework has been offered every item built so far. Those that it does not hold are announced.
     void countAsListed() noexcept;
 
+    /// Whether news of what the framework holds went undelivered since last asked, by an expert that the
+    /// framework has left meanwhile.
+    bool takeMissed() noexcept;
+
     /// Whether the framework has been offered the items without this one, or was told that it does not
     /// exist, so that only an announcement can bring it in.
     bool wasLeftOut(const expkit::ItemId& id) const noexcept;

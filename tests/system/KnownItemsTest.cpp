@@ -141,6 +141,22 @@ TEST_F(KnownItems, ASecondInitializeKeepsWhatTheFrameworkHolds) {
     hearsWhatBecomesOfUsbDevAndDev2();
 }
 
+// Uninitialize drops the sink, and with it what the framework held: connected again, it has been given
+// nothing, and hears of nothing that it had.
+TEST_F(KnownItems, AFrameworkThatLetGoOfTheSinkHoldsNothing) {
+    startLab();
+    const ItemId renamed = id("UsbDev"), removed = id("Dev2");
+    expert().itemIds().orThrow();
+    ASSERT_THAT(expert().uninitialize(), Answers(S_OK));
+    ASSERT_THAT(expert().setSink(&sink()), Answers(S_OK));
+    ASSERT_THAT(expert().initialize(), Answers(S_OK));
+    rig::rename("UsbDev", "Moved");
+    rig::remove("Dev2");
+    const Notifications heard = settle();
+    EXPECT_EQ(count(heard, Change::kChanged, renamed), 0);
+    EXPECT_EQ(count(heard, Change::kRemoved, removed), 0);
+}
+
 // An announced item whose first build fails: the framework is told of the failure rather than that the item
 // does not exist, so it keeps the item, and hears that it changed once it is built.
 TEST_F(KnownItems, AnAnnouncedItemWhoseFirstBuildFailsIsHeardOfOnceBuilt) {
@@ -191,6 +207,41 @@ TEST_F(KnownItems, AnItemBuiltAnewWhileItsAdditionIsBeingHeardIsHeardOfAsChanged
     sink().setAction({});
     release.set_value();
     EXPECT_TRUE(hears(Change::kChanged, late));
+}
+
+// The framework deletes an item and reads it again before the workers have announced the deletion. Told that
+// it does not exist, the framework has dropped it: it hears no removal, and hears of the object as added if
+// another tool brings it back meanwhile.
+TEST_F(KnownItems, AnItemAnsweredAsNotExistingIsNoLongerHeld) {
+    ItemId deleted;
+    const struct {
+        const char* how;
+        std::function<Reply(const Expert&)> read;
+    } reads[] = {
+        {"GetItemProperties", [&](const Expert& expert) { return expert.properties(deleted); }},
+        {"GetItemPropertiesForTags",
+         [&](const Expert& expert) { return expert.propertiesForTags(deleted, {kName}); }},
+    };
+    for (const auto& [how, read] : reads) {
+        for (const bool comesBack : {false, true}) {
+            SCOPED_TRACE(std::string(how) + (comesBack ? ", and it comes back" : ""));
+            sink().take();
+            startLab();
+            deleted = id("OldDev");
+            expert().itemIds().orThrow();
+            {
+                HeldLooks looks;
+                ASSERT_THAT(expert().remove(deleted), Answers(S_OK));
+                ASSERT_THAT(read(expert()), Answers(QVSYS_E_ITEM_NOT_EXIST));
+                if (comesBack) rig::add("OldDev", R"({"product": "Lark-620", "present": false})");
+                rig::waitForEvents();
+            }
+            const Notifications heard = settle();
+            EXPECT_EQ(count(heard, Change::kRemoved, deleted), 0);
+            EXPECT_EQ(count(heard, Change::kAdded, deleted), comesBack ? 1 : 0);
+            stop();
+        }
+    }
 }
 
 // The item reads its own values anew, and they move; meanwhile another tool removes it, and the framework

@@ -326,6 +326,33 @@ TEST_P(StartingOver, FromInsideANotificationTheOldExpertIsNotHeardOnceTheCallHas
 INSTANTIATE_TEST_SUITE_P(EitherWay, StartingOver, testing::ValuesIn(kRestarts),
                          [](const testing::TestParamInfo<Restart>& param) { return param.param.name; });
 
+using InitializingAgain = LettingGoBase;
+
+// The framework starts over from inside a notification, and the expert that it leaves is not heard again.
+// What that expert had seen of an item that the framework holds, and never told, the expert that took over
+// tells at the framework's next request.
+TEST_F(InitializingAgain, FromInsideANotificationLosesNoNewsOfWhatTheFrameworkHolds) {
+    startListed(*this);
+    const ItemId unplugged = rig::idOf("Dev2"), removed = rig::idOf("OldDev");
+    std::atomic<bool> armed = true;
+    std::promise<void> returned;
+    sink().setAction([&](const Notification& notification) {
+        if (notification.change != Change::kChanged || notification.items != std::vector{unplugged}) return;
+        if (!armed.exchange(false)) return;
+        // The expert that is left sees this, and the one that takes over never does.
+        rig::remove("OldDev");
+        rig::waitForEvents();
+        EXPECT_THAT(framework_->initialize(), Answers(S_OK));
+        returned.set_value();
+    });
+    rig::unplug("Dev2");
+    std::future<void> hasReturned = returned.get_future();
+    returnsInTime(hasReturned, "Initialize");
+    framework_->properties(rig::idOf("Dev1")).orThrow();
+    EXPECT_EQ(count(settle(), Change::kRemoved, removed), 1);
+    endAndCheck();
+}
+
 #ifndef _WIN32
 // Our own Win32 layer alone lets a test see the framework's thread signal the workers and a worker meet a
 // held lock. The framework learns that a change is coming only from the answer, so the change must not come

@@ -1,6 +1,7 @@
 // Where everything inside an expert reports the items that were added, removed or changed.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -27,6 +28,14 @@ public:
 class Holdings {
 public:
     virtual ~Holdings() = default;
+
+    /// Marks that news of them went undelivered, from an expert that the framework has left: the expert
+    /// that took them over compares what the framework holds with the storage.
+    void miss() noexcept { missed_ = true; }
+    bool takeMissed() noexcept { return missed_.exchange(false); }
+
+private:
+    std::atomic<bool> missed_ = false;
 };
 
 /// May be called from any thread. A notification follows work that has already been done, so one that cannot

@@ -54,11 +54,14 @@ void SyncNotificationHandler::notifyItems(NotificationKind kind, const std::vect
 
 bool SyncNotificationHandler::tryNotifyItems(NotificationKind kind, const std::vector<ItemId>& names,
                                              const Channel* channel) noexcept {
-    if (names.empty() || !isConnected() || (channel && !channel->open_)) return true;
+    if (channel && !channel->open_ && !names.empty()) {
+        const std::scoped_lock lock(lock_);
+        return lose();
+    }
+    if (names.empty() || !isConnected()) return true;
     const ComPtr<IqvSysEnumStringList> enumerator = enumerate(names);
     if (!enumerator) return false;
-    deliver(kind, enumerator.get(), channel);
-    return true;
+    return deliver(kind, enumerator.get(), channel);
 }
 
 std::unique_ptr<PreparedNotification> SyncNotificationHandler::prepare(NotificationKind kind,
@@ -69,14 +72,23 @@ std::unique_ptr<PreparedNotification> SyncNotificationHandler::prepare(Notificat
     return std::make_unique<Prepared>(*this, channel, kind, std::move(enumerator), FrameworkCall::gate());
 }
 
-void SyncNotificationHandler::deliver(NotificationKind kind, IqvSysEnumStringList* names,
+bool SyncNotificationHandler::deliver(NotificationKind kind, IqvSysEnumStringList* names,
                                       const Channel* channel) noexcept {
     const std::scoped_lock lock(lock_);
-    if (!sink_ || (channel && !channel->open_)) return;
+    if (channel && !channel->open_) return lose();
+    if (!sink_) return true;
     // A reference for the call, during which the sink may disconnect itself.
     const ComPtr<IqvSysNotificationHandler> sink = sink_;
     // What the sink answers, or throws, is its own affair: the notification has been delivered.
     barrier([&] { return sink->Notify(mainInterface_, static_cast<ULONG>(kind), names); });
+    return true;
+}
+
+bool SyncNotificationHandler::lose() noexcept {
+    // What the framework holds is no longer the closed expert's to change; the expert that took it over
+    // finds what it did not hear. Without a sink, nothing is held.
+    if (holdings_) holdings_->miss();
+    return false;
 }
 
 std::shared_ptr<Holdings> SyncNotificationHandler::holdings(std::shared_ptr<Holdings> (*make)()) {

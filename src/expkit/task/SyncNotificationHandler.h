@@ -50,8 +50,11 @@ private:
     std::unique_ptr<PreparedNotification> prepare(NotificationKind kind, std::vector<ItemId> names,
                                                   const Channel* channel);
 
-    /// Calls the sink, if there is one and `channel`, if given, is open.
-    void deliver(NotificationKind kind, IqvSysEnumStringList* names, const Channel* channel) noexcept;
+    /// Calls the sink, if there is one and `channel`, if given, is open. Answers false if the channel is
+    /// closed: the news is lost, and the holdings are marked for it.
+    bool deliver(NotificationKind kind, IqvSysEnumStringList* names, const Channel* channel) noexcept;
+    /// Under the lock.
+    bool lose() noexcept;
 
     /// Guards the sink, the holdings and writes to the flag, and is held while the sink runs.
     Bramble::CqzCS lock_;
@@ -81,10 +84,12 @@ public:
         return handler_.holdings(make);
     }
 
-    /// Waits for a notification in progress on another thread, and lets nothing more through.
+    /// Waits for a notification in progress on another thread, and lets nothing more through. What it is
+    /// asked to deliver from then on is not heard, nor is what the expert had seen and not yet told.
     void close() noexcept {
         const auto quiet = handler_.holdBack();
         open_ = false;
+        (void)handler_.lose();
     }
 
 private:
