@@ -23,7 +23,9 @@ namespace rig = standin::rig;
 constexpr std::uint32_t kName = 0x101F000, kPresence = 0x1024000, kSerialNumber = 0x1007000;
 constexpr std::uint32_t kProductName = 0x1006000, kStatusText = 0x200C000, kRoutingName = 0x16003000;
 constexpr std::uint32_t kFirmwareManager = 0x104A000, kItemId = 0x101D000, kIsSimulated = 0x1009000;
-constexpr std::uint32_t kParentName = 0x100A000, kSlotsUsed = 0x1048000;
+constexpr std::uint32_t kParentName = 0x100A000, kSlotsUsed = 0x1048000, kIsDeletable = 0x1072000;
+constexpr std::uint32_t kBusNumber = 0x1018000, kLinkWidth = 0x1030000, kMacAddress = 0x1033000;
+constexpr std::uint32_t kAddressCount = 0x102B000;
 
 /// A failure that says nothing of what is stored.
 constexpr std::int32_t kInternalError = -50150;
@@ -118,6 +120,61 @@ const tRefreshedValue kRefreshedValues[] = {
      2,
      kFirmwareManager,
      [](const std::string& object) { return deviceChange(object, R"({"firmware": null})"); }},
+    {"deletable",
+     {"OldDev"},
+     "{}",
+     "isDeletable",
+     1,
+     kIsDeletable,
+     [](const std::string& object) { return rig::Batch().plug(object); }},
+    {"bus number",
+     {"PxiDev"},
+     "{}",
+     "getDeviceU32Attribute",
+     2,
+     kBusNumber,
+     [](const std::string& object) { return deviceChange(object, R"({"attributes": {"busNumber": 9}})"); }},
+    {"link width",
+     {"PxiDev"},
+     "{}",
+     "getU32Property",
+     1,
+     kLinkWidth,
+     [](const std::string& object) { return deviceChange(object, R"({"tree": {"12": 4}})"); }},
+    {"place on the bus",
+     {"PxiDev"},
+     "{}",
+     "isSimulated",
+     1,
+     kBusNumber,
+     [](const std::string& object) { return deviceChange(object, R"({"attributes": {"busNumber": 9}})"); }},
+    {"MAC address",
+     {"OldNet"},
+     "{}",
+     "getAttributeString",
+     2,
+     kMacAddress,
+     [](const std::string& object) {
+         return rig::Batch().edit(object, R"({"attributes": {"macAddress": "02:00:5E:10:00:04"}})");
+     }},
+    {"addresses",
+     {"OldNet"},
+     "{}",
+     "getAttributeString",
+     3,
+     kAddressCount,
+     [](const std::string& object) {
+         return rig::Batch().edit(object, R"({"attributes": {"address": null}})");
+     }},
+    {"MAC address of a device that answers over the network",
+     {"Field1"},
+     "{}",
+     "getAttributeString",
+     1,
+     kMacAddress,
+     [](const std::string& object) {
+         return rig::Batch().edit(object, R"({"attributes": {"macAddress": "02:00:5E:10:00:05"}})");
+     }},
 };
 
 TEST_F(StayingRight, ARefreshThatCouldNotReadAValueKeepsItAndTheNewValueIsHeardOfOnceRead) {

@@ -34,7 +34,9 @@ tIdentityProperties::tIdentityProperties(const tItemSubject& subject)
 
 void tIdentityProperties::refresh(const tReader& reader, const tStatus2* invalidState) {
     setReadAgain(subject_, name_, [&](tStatus2& status) { return reader.getName(subject_.object, status); });
-    isDeletable_.set(nDeviceQueries::isDeletable(reader, subject_.object, subject_));
+    setReadAgain(subject_, isDeletable_, [&](tStatus2& status) {
+        return nDeviceQueries::isDeletable(reader, subject_.object, subject_, status);
+    });
     if (!invalidState) return;
     setReadAgain(subject_, statusText_, [&](tStatus2& status) {
         return subject_.context.strings->statusToText(*invalidState, status);

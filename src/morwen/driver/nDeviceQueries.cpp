@@ -98,17 +98,15 @@ bool getCategoryFlag(tProductOf product) {
     return !isAmong(getCreatableCategory(product), kWithoutCategoryFlag);
 }
 
-bool isDeletable(const tReader& reader, const tSSGUID& object, tProductOf product) {
+bool isDeletable(const tReader& reader, const tSSGUID& object, tProductOf product, tStatus2& status) {
     const tStorageClass category = getCreatableCategory(product);
     if (category == kRelvaneCard) return false;
-    tStatus2 status;
     bool deletable = true;
     if (category == kRelvaneDevice) {
         deletable = reader.isSimulated(object, status);
     } else if (nStorageClass::isServed(category)) {
         deletable = reader.isDeletable(object, status);
     }
-    product.note(status);
     return deletable;
 }
 

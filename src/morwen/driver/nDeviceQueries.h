@@ -53,8 +53,8 @@ bool isCategoryGroupB(tProductOf product);
 
 // These two throw UnexpectedException for a category that cannot be created.
 bool getCategoryFlag(tProductOf product);
-/// For an item, a failed read of the storage is noted too.
-bool isDeletable(const tReader& reader, const tSSGUID& object, tProductOf product);
+/// A read of the storage that fails is answered in `status`.
+bool isDeletable(const tReader& reader, const tSSGUID& object, tProductOf product, tStatus2& status);
 
 /// Whether the object is one that the expert serves as an item. False, with the error, when it cannot be
 /// told.

@@ -13,7 +13,8 @@ void tLegacyNetworkLinkChild::refresh() {
     setReadAgain(subject_, hostName_, [&](tStatus2& status) {
         return reader.getAttributeString(subject_.object, nStorageAttribute::kHostName, status);
     });
-    tStoredAddresses stored = tStoredAddresses::read(reader, subject_);
+    tStoredAddresses stored =
+        tStoredAddresses::read(reader, subject_, {macAddress_.value(), addresses_.value()});
     macAddress_.set(std::move(stored.macAddress));
     addresses_.set(std::move(stored.addresses));
 }

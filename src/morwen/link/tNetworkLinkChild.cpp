@@ -33,8 +33,12 @@ tNetworkLinkChild::tNetworkLinkChild(const tItemSubject& subject)
       isLive_(nDeviceQueries::isBackingStoreType(subject.context.session) && !isSimulated_) {}
 
 void tNetworkLinkChild::refresh() {
-    tStoredAddresses stored = tStoredAddresses::read(openReader(subject_.context.session), subject_);
-    const std::scoped_lock guard(lock_);
+    std::unique_lock guard(lock_);
+    tStoredAddresses shown{macAddress_.value(), addresses_.value()};
+    guard.unlock();
+    tStoredAddresses stored =
+        tStoredAddresses::read(openReader(subject_.context.session), subject_, std::move(shown));
+    guard.lock();
     macAddress_.set(std::move(stored.macAddress));
     addresses_.set(std::move(stored.addresses));
 }

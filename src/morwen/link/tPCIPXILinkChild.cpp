@@ -94,28 +94,34 @@ void tPCIPXILinkChild::refresh() {
     }
 }
 
-bool tPCIPXILinkChild::isOnTheBus() const {
-    tStatus2 status;
+bool tPCIPXILinkChild::isOnTheBus(tStatus2& status) const {
     const tReader reader(subject_.context.session, status);
-    const bool onTheBus = !reader.isSimulated(subject_.object, status) &&
-                          nQZKVQ100::nStorageSessionMultiClass::isPresent(reader, subject_.object, status);
-    noteFailedRead(subject_, status);
-    return onTheBus;
+    return !reader.isSimulated(subject_.object, status) &&
+           nQZKVQ100::nStorageSessionMultiClass::isPresent(reader, subject_.object, status);
 }
 
 void tPCIPXILinkChild::refreshBusLocation() {
-    const bool onTheBus = isOnTheBus();
-    const auto read = [&](tAttributeID attribute) -> std::uint32_t {
+    // A board whose place could not be told stays where it was shown.
+    tStatus2 placeRead;
+    const bool onTheBus = isOnTheBus(placeRead);
+    if (noteFailedRead(subject_, placeRead)) return;
+    const auto read = [&](tAttributeID attribute, tStatus2& status) -> std::uint32_t {
         if (!onTheBus) return 0;
         return nDeviceQueries::getDeviceU32Attribute(subject_.context.session, subject_.device.client.get(),
-                                                     subject_.object, attribute, tNotedStatus(subject_));
+                                                     subject_.object, attribute, status);
+    };
+    const auto number = [&](tAttributeID attribute) {
+        return [&read, attribute](tStatus2& status) { return read(attribute, status); };
+    };
+    const auto width = [&](tAttributeID attribute) {
+        return [&read, attribute](tStatus2& status) { return unlessZero(read(attribute, status)); };
     };
     const std::scoped_lock device(subject_.device.lock);
-    busNumber_.set(read(nDeviceAttribute::kBusNumber));
-    deviceNumber_.set(read(nDeviceAttribute::kDeviceNumber));
-    functionNumber_.set(read(nDeviceAttribute::kFunctionNumber));
-    linkWidth_.set(unlessZero(read(nDeviceAttribute::kLinkWidth)));
-    maxLinkWidth_.set(unlessZero(read(nDeviceAttribute::kMaxLinkWidth)));
+    setReadAgain(subject_, busNumber_, number(nDeviceAttribute::kBusNumber));
+    setReadAgain(subject_, deviceNumber_, number(nDeviceAttribute::kDeviceNumber));
+    setReadAgain(subject_, functionNumber_, number(nDeviceAttribute::kFunctionNumber));
+    setReadAgain(subject_, linkWidth_, width(nDeviceAttribute::kLinkWidth));
+    setReadAgain(subject_, maxLinkWidth_, width(nDeviceAttribute::kMaxLinkWidth));
 }
 
 void tPCIPXILinkChild::validate(const PropertyBagHandle& bag, const TagVector& request, TagSet& handled,

@@ -31,7 +31,7 @@ public:
 private:
     static constexpr std::int32_t kUnknown = -1;
 
-    bool isOnTheBus() const;
+    bool isOnTheBus(tStatus2& status) const;
     void refreshBusLocation();
 
     /// Answers whether the board had to move.

@@ -10,8 +10,9 @@
 namespace nQZMorwen100 {
 
 struct tStoredAddresses {
-    /// Leaves out what cannot be read, and notes a failure in the device's subject.
-    static tStoredAddresses read(const tReader& reader, const tItemSubject& device);
+    /// Reads again what the device's item shows, `shown`. What the storage has nothing of is left out; a read
+    /// that fails is noted in the device's subject, and what it would have read stays as shown.
+    static tStoredAddresses read(const tReader& reader, const tItemSubject& device, tStoredAddresses shown);
 
     std::wstring macAddress;  ///< Empty when the storage knows none.
     std::vector<std::wstring> addresses;

@@ -84,7 +84,7 @@ TEST_F(DeviceQueries, TheCategoryDecidesTheGroupsAndWhatMayBeDeleted) {
         const auto mark = [](bool holds, char letter) { return holds ? letter : '-'; };
         const auto deletable = [&](const char* name) {
             const tSSGUID object = rig::guidOf(name);
-            return isDeletable(openReader(session()), object, product);
+            return isDeletable(openReader(session()), object, product, tIgnoredStatus());
         };
         const std::string found{mark(isCategoryGroupA(product), 'A'), mark(isCategoryGroupB(product), 'B'),
                                 mark(getCategoryFlag(product), 'F'),  ' ',
@@ -98,7 +98,8 @@ TEST_F(DeviceQueries, ACategoryThatCannotBeCreatedIsUnexpected) {
     for (const int category : {14794, 14795, 14796, 14797, 14799, 14800, 14801, 14808, 14809, 16033}) {
         const tSSGUID product = productOf(category);
         EXPECT_THROW(getCategoryFlag(product), expkit::UnexpectedException) << category;
-        EXPECT_THROW(isDeletable(openReader(session()), kNullGuid, product), expkit::UnexpectedException);
+        EXPECT_THROW(isDeletable(openReader(session()), kNullGuid, product, tIgnoredStatus()),
+                     expkit::UnexpectedException);
     }
 }
 
