@@ -1,6 +1,7 @@
 #include "morwen/tKnownItems.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <new>
@@ -16,6 +17,14 @@ using expkit::ItemId;
 struct tKnownItems::tHolding final : expkit::Holdings {
     static std::shared_ptr<expkit::Holdings> make() { return std::make_shared<tHolding>(); }
 
+    // Counted without the lock, so that a request by name takes it only once. A listing or look-up counts
+    // itself begun and then under way; what is recorded under the lock while one is under way keeps the
+    // count begun by then, which is no less than that listing's own.
+    std::atomic<std::uint64_t> listingsBegun = 0;
+    std::atomic<std::uint32_t> underWay = 0;  ///< Listings and look-ups under way.
+    /// There are records of objects that went or changed, to be forgotten once nothing is under way.
+    std::atomic<bool> recorded = false;
+
     mutable nQZVOSK000::tFastMutex lock;  ///< Guards all below, and the experts' unheld items. A leaf.
     std::set<ItemId> ids;
     std::set<ItemId> adding;  ///< Decided as added, and not yet heard.
@@ -24,14 +33,12 @@ struct tKnownItems::tHolding final : expkit::Holdings {
     std::set<ItemId> dropped;
     /// Given before they were built: the framework hears that they changed once they are.
     std::set<ItemId> expected;
-    /// When each object went, counted in listings begun, while a listing that began earlier may still show
-    /// it.
+    /// When each object went, counted in listings begun, while a listing or look-up is under way that may
+    /// still show it.
     std::map<ItemId, std::uint64_t> vanished;
     /// Likewise, when each item changed that the framework did not hold: a listing that began earlier may
     /// hand it over as it was, and has to have it announced as changed.
     std::map<ItemId, std::uint64_t> changedUnknown;
-    std::vector<std::uint64_t> listings;  ///< When each listing or look-up under way began.
-    std::uint64_t listingsBegun = 0;
     bool listed = false;  ///< A listing has been handed over.
     /// Built before then. The first listing to be handed over may have looked the items up before some of
     /// them were built, and has those announced.
@@ -76,20 +83,15 @@ expkit::BuiltItems tKnownItems::createItems(const std::vector<ItemId>& ids) {
 }
 
 std::uint64_t tKnownItems::begin() noexcept {
-    const std::scoped_lock lock(held_->lock);
+    // Begun before under way, so that whatever sees it under way records no less than its count.
     const std::uint64_t began = ++held_->listingsBegun;
-    try {
-        held_->listings.push_back(began);
-    } catch (const std::bad_alloc&) {
-        // Only a change in the window goes unnoticed, which a comparison would find.
-    }
+    ++held_->underWay;
     return began;
 }
 
-void tKnownItems::end(std::uint64_t began) noexcept {
+void tKnownItems::end(std::uint64_t /*began*/) noexcept {
+    if (--held_->underWay != 0 || !held_->recorded) return;
     const std::scoped_lock lock(held_->lock);
-    if (const auto at = std::ranges::find(held_->listings, began); at != held_->listings.end())
-        held_->listings.erase(at);
     prune();
 }
 
@@ -289,7 +291,8 @@ bool tKnownItems::decide(tAnnouncement& told) noexcept {
 
     tHolding& held = *held_;
     const std::scoped_lock lock(held.lock);
-    if (!held.listings.empty()) {
+    if (held.underWay != 0) {
+        held.recorded = true;
         for (auto& [id, when] : vanished) {
             when = held.listingsBegun;
             if (const auto recorded = held.vanished.find(id); recorded != held.vanished.end())
@@ -312,7 +315,8 @@ bool tKnownItems::decide(tAnnouncement& told) noexcept {
     };
     // What the framework does not hold has not changed for it, unless a listing under way hands it over.
     // Should a listing have left it out, the cache builds it again, and it is announced then.
-    if (!held.listings.empty()) {
+    if (held.underWay != 0) {
+        held.recorded = true;
         // One that is added now is read anew by the framework anyway.
         std::erase_if(changed, [&](const auto& entry) {
             return staysKnown(entry.first) || std::ranges::count(told.added, entry.first) != 0;
@@ -411,14 +415,10 @@ bool tKnownItems::isKnown(const ItemId& id) const noexcept {
 
 void tKnownItems::prune() noexcept {
     tHolding& held = *held_;
-    if (held.listings.empty()) {
-        held.vanished.clear();
-        held.changedUnknown.clear();
-        return;
-    }
-    const std::uint64_t oldest = std::ranges::min(held.listings);
-    std::erase_if(held.vanished, [&](const auto& entry) { return entry.second < oldest; });
-    std::erase_if(held.changedUnknown, [&](const auto& entry) { return entry.second < oldest; });
+    if (held.underWay != 0) return;
+    held.vanished.clear();
+    held.changedUnknown.clear();
+    held.recorded = false;
 }
 
 }  // namespace nQZMorwen100
