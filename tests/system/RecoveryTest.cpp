@@ -433,17 +433,20 @@ private:
 };
 
 TEST_F(Recovery, AnItemBrokenForGoodIsTriedOncePerSecondWithNoRequestAndNothingWakesForHealthyOnes) {
-    startRig(labWith({"Dev2", "UsbDev"}));
     {
-        // Nothing is to be tried again, so nothing is started to try it, however long the framework waits.
-        const CallHook started("ThreadStart");
+        // Nothing is to be tried again, so nothing is started to try it, however long the framework waits:
+        // the module's only threads are its two workers, which may begin to run only after the start.
+        constexpr std::size_t kWorkers = 2;
+        Calls started("ThreadStart");
+        startRig(labWith({"Dev2", "UsbDev"}));
         itemIds();
         expert().properties(id("Dev2")).orThrow();
         letASecondPass();
         expert().properties(id("UsbDev")).orThrow();
-        EXPECT_EQ(started.count(), 0U);
+        ASSERT_TRUE(started.awaitCount(kWorkers));
+        EXPECT_EQ(started.count(), kWorkers);
+        stop();
     }
-    stop();
 
     startRig(labWith({"Dev2", "UsbDev"}));
     {
