@@ -134,6 +134,20 @@ TEST_F(KnownItems, ACreatedItemThatGoesBeforeAnyLookIsHeardOfAsRemoved) {
     }
 }
 
+// The event of a new object cannot be read, and a comparison with the storage makes up for it: a framework
+// that never lists, and holds only what it has read, hears of the object as added, once.
+TEST_F(KnownItems, AnObjectWhoseEventWasLostIsHeardOfAsAddedByAFrameworkThatNeverLists) {
+    startLab();
+    expert().properties(id("Dev1")).orThrow();
+    {
+        const CallFault unread({.call = "GetID"});
+        rig::add("Newcomer", R"({"product": "Finch-8"})");
+        rig::waitForEvents();
+        ASSERT_TRUE(unread.fired());
+    }
+    EXPECT_EQ(count(settle(), Change::kAdded, id("Newcomer")), 1);
+}
+
 TEST_F(KnownItems, ASecondInitializeKeepsWhatTheFrameworkHolds) {
     startLab();
     expert().itemIds().orThrow();
