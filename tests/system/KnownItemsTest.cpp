@@ -175,6 +175,16 @@ TEST_F(KnownItems, AnItemWhoseCreationFailedOnceStoredIsHeardOfAsAdded) {
     EXPECT_TRUE(hears(Change::kAdded, id("Made")));
 }
 
+// A framework that reads an item while the expert cannot start is told that it does not exist, and hears of
+// it as added once the expert has started.
+TEST_F(KnownItems, AnItemReadBeforeTheExpertCouldStartIsHeardOfAsAddedOnceItHas) {
+    rig::loadLab();
+    const CallFault cables({.call = "Subscribe", .nth = 7});
+    start();
+    EXPECT_THAT(expert().properties(id("Dev1")), Answers(QVSYS_E_ITEM_NOT_EXIST));
+    EXPECT_TRUE(sink().waitFor(Change::kAdded, id("Dev1")));
+}
+
 TEST_F(KnownItems, ASecondInitializeKeepsWhatTheFrameworkHolds) {
     startLab();
     expert().itemIds().orThrow();
