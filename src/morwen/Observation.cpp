@@ -155,8 +155,10 @@ std::vector<ItemId> sortAdditions(const tReader& reader, const tStorageChanges& 
     return alsoModified;
 }
 
+/// A comparison stands for events that were lost, among them additions: what is served and not held is
+/// announced as added, even to a framework that has never listed.
 void sortModifications(const tReader& reader, const std::set<ItemId>& modified, const tKnownItems& known,
-                       tObservation& outcome) {
+                       bool comparing, tObservation& outcome) {
     for (const ItemId& id : modified) {
         const tStanding standing = getStanding(reader, id);
         if (standing == tStanding::kNotServed) {
@@ -169,7 +171,7 @@ void sortModifications(const tReader& reader, const std::set<ItemId>& modified, 
         // looked at again, and reported once then.
         if (standing == tStanding::kUnreadable) {
             outcome.postponed.modified.insert(id);
-        } else if (!known.wasLeftOut(id)) {
+        } else if (comparing ? known.contains(id) : !known.wasLeftOut(id)) {
             outcome.changed.push_back(id);
         } else if (standing == tStanding::kServed) {
             outcome.added.push_back(id);
@@ -197,7 +199,7 @@ tObservation observe(const tReader& reader, const tStorageChanges& changes, cons
         if (!known.contains(id)) modified.insert(id);
     }
     const std::vector<ItemId> alsoModified = sortAdditions(reader, changes, modified, outcome);
-    sortModifications(reader, modified, known, outcome);
+    sortModifications(reader, modified, known, changes.compare, outcome);
     appendAccessories(reader, outcome.changed);
     outcome.followers = findFollowers(reader, outcome);
     // What a missed event said cannot be told: an object may have gone and come back as another.

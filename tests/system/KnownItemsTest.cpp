@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "standin/qzzelku/AllocationFaults.h"
 #include "tests/system/SystemTest.h"
 
 namespace host {
@@ -132,6 +133,56 @@ TEST_F(KnownItems, ACreatedItemThatGoesBeforeAnyLookIsHeardOfAsRemoved) {
         EXPECT_EQ(count(settle(), Change::kAdded, made), 0);
         stop();
     }
+}
+
+// The event of a new object cannot be read, and a comparison with the storage makes up for it: a framework
+// that never lists, and holds only what it has read, hears of the object as added, once.
+TEST_F(KnownItems, AnObjectWhoseEventWasLostIsHeardOfAsAddedByAFrameworkThatNeverLists) {
+    startLab();
+    expert().properties(id("Dev1")).orThrow();
+    {
+        const CallFault unread({.call = "GetID"});
+        rig::add("Newcomer", R"({"product": "Finch-8"})");
+        rig::waitForEvents();
+        ASSERT_TRUE(unread.fired());
+    }
+    EXPECT_EQ(count(settle(), Change::kAdded, id("Newcomer")), 1);
+}
+
+// The object is stored and the item cannot be built yet; memory then runs out, so that not even the bag that
+// only names the item can be made. The creation fails, and the framework, which holds nothing of the item,
+// hears of it as added.
+TEST_F(KnownItems, AnItemWhoseCreationFailedOnceStoredIsHeardOfAsAdded) {
+    startLab();
+    Reply created;
+    {
+        HeldLooks looks;
+        std::optional<CallFault> unbuildable;
+        std::optional<standin::AllocationFault> noMemory;
+        const CallHook stored("synchronize", [&] {
+            unbuildable.emplace(CallFault::Plan{.call = "getClassIDForObject", .always = true});
+        });
+        const CallHook building = onTester("getClassIDForObject", 1, [&] { noMemory.emplace(1, true); });
+        const Bag request{{kProductClass, std::bit_cast<GUID>(rig::classOf("Wren-21"))},
+                          {kIsSimulated, true},
+                          {kName, L"Made"}};
+        created = expert().create(request);
+        ASSERT_TRUE(noMemory && noMemory->fired());
+        noMemory.reset();
+        unbuildable.reset();
+    }
+    ASSERT_FALSE(created.succeeded());
+    EXPECT_TRUE(hears(Change::kAdded, id("Made")));
+}
+
+// A framework that reads an item while the expert cannot start is told that it does not exist, and hears of
+// it as added once the expert has started.
+TEST_F(KnownItems, AnItemReadBeforeTheExpertCouldStartIsHeardOfAsAddedOnceItHas) {
+    rig::loadLab();
+    const CallFault cables({.call = "Subscribe", .nth = 7});
+    start();
+    EXPECT_THAT(expert().properties(id("Dev1")), Answers(QVSYS_E_ITEM_NOT_EXIST));
+    EXPECT_TRUE(sink().waitFor(Change::kAdded, id("Dev1")));
 }
 
 TEST_F(KnownItems, ASecondInitializeKeepsWhatTheFrameworkHolds) {

@@ -47,6 +47,9 @@ void RetryExpertBase::replayLanguage() {
 }
 
 Expert& RetryExpertBase::target() noexcept {
+    // Until the real expert is there, any request learns that no item is, and the framework waits to hear of
+    // its items.
+    namesRequested_ = true;
     // The framework was told that its language was taken, and may never set it again.
     if (languageOwed_) {
         try {
