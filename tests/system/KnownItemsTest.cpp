@@ -52,28 +52,6 @@ protected:
     }
 };
 
-/// Holds every look at the storage at its start until `release`.
-class HeldLooks {
-public:
-    HeldLooks()
-        : hold_("getSession", [released = released_.get_future().share(), tester = GetCurrentThreadId()] {
-              if (GetCurrentThreadId() != tester) released.wait();
-          }) {}
-    ~HeldLooks() { release(); }
-
-    HeldLooks(const HeldLooks&) = delete;
-    HeldLooks& operator=(const HeldLooks&) = delete;
-
-    void release() {
-        if (!std::exchange(done_, true)) released_.set_value();
-    }
-
-private:
-    std::promise<void> released_;
-    bool done_ = false;
-    CallHook hold_;
-};
-
 // A framework that keeps identifiers, as in the README, never lists: what it names is its own, as what a
 // listing returns is.
 TEST_F(KnownItems, AFrameworkHearsOfWhatBecomesOfTheItemsThatItHoldsHoweverItCameToHoldThem) {
@@ -113,7 +91,7 @@ TEST_F(KnownItems, ACreatedItemThatGoesBeforeAnyLookIsHeardOfAsRemoved) {
         startLab();
         ItemId made;
         {
-            HeldLooks looks;
+            HeldWorkers looks;
             std::optional<CallFault> unbuildable;
             const CallHook stored("synchronize", [&] {
                 if (!built)
@@ -156,7 +134,7 @@ TEST_F(KnownItems, AnItemWhoseCreationFailedOnceStoredIsHeardOfAsAdded) {
     startLab();
     Reply created;
     {
-        HeldLooks looks;
+        HeldWorkers looks;
         std::optional<CallFault> unbuildable;
         std::optional<standin::AllocationFault> noMemory;
         const CallHook stored("synchronize", [&] {
@@ -281,7 +259,7 @@ TEST_F(KnownItems, AnItemAnsweredAsNotExistingIsNoLongerHeld) {
             deleted = id("OldDev");
             expert().itemIds().orThrow();
             {
-                HeldLooks looks;
+                HeldWorkers looks;
                 ASSERT_THAT(expert().remove(deleted), Answers(S_OK));
                 ASSERT_THAT(read(expert()), Answers(QVSYS_E_ITEM_NOT_EXIST));
                 if (comesBack) rig::add("OldDev", R"({"product": "Lark-620", "present": false})");

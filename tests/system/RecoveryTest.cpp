@@ -130,28 +130,6 @@ protected:
     }
 };
 
-/// Holds every observation at its start until `release`, or until it goes.
-class HeldWorkers {
-public:
-    HeldWorkers()
-        : hold_("getSession", [released = released_.get_future().share(), tester = GetCurrentThreadId()] {
-              if (GetCurrentThreadId() != tester) released.wait();
-          }) {}
-    ~HeldWorkers() { release(); }
-
-    HeldWorkers(const HeldWorkers&) = delete;
-    HeldWorkers& operator=(const HeldWorkers&) = delete;
-
-    void release() {
-        if (!std::exchange(done_, true)) released_.set_value();
-    }
-
-private:
-    std::promise<void> released_;
-    bool done_ = false;
-    CallHook hold_;
-};
-
 /// Runs `action` on the first call of this name that a thread of the module makes.
 CallHook onWorker(const char* call, std::function<void()> action) {
     const auto done = std::make_shared<std::atomic<bool>>(false);
@@ -404,34 +382,6 @@ TEST_F(Recovery, WhatAPassingFaultKeptOutOrLeftShortIsHeardOfWithNoFurtherReques
 }
 
 #ifndef _WIN32
-/// Counts the calls of one name, on any thread.
-class Calls {
-public:
-    explicit Calls(const char* call)
-        : hook_(call, [this] {
-              const std::scoped_lock lock(mutex_);
-              ++count_;
-              changed_.notify_all();
-          }) {}
-
-    std::size_t count() {
-        const std::scoped_lock lock(mutex_);
-        return count_;
-    }
-
-    /// Answers whether that many come within a time that no working module needs.
-    [[nodiscard]] bool awaitCount(std::size_t calls) {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, kPatience, [&] { return count_ >= calls; });
-    }
-
-private:
-    std::mutex mutex_;  ///< Guards the count.
-    std::condition_variable changed_;
-    std::size_t count_ = 0;
-    CallHook hook_;
-};
-
 TEST_F(Recovery, AnItemBrokenForGoodIsTriedOncePerSecondWithNoRequestAndNothingWakesForHealthyOnes) {
     {
         // Nothing is to be tried again, so nothing is started to try it, however long the framework waits:

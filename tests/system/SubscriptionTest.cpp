@@ -31,31 +31,6 @@ constexpr std::pair<const char*, const char*> kNewOfEachClass[] = {
     {"relvaneCard", R"({"product": "Weir-C16", "parent": "Switch1Dev1", "slot": 1})"},
 };
 
-/// Counts the subscriptions asked of the storage, and lets the test wait for a number of them.
-class Attempts {
-public:
-    std::size_t count() {
-        const std::scoped_lock lock(mutex_);
-        return count_;
-    }
-
-    /// Answers whether that many have been asked for within a time that no working module needs.
-    [[nodiscard]] bool awaitCount(std::size_t attempts) {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, kPatience, [&] { return count_ >= attempts; });
-    }
-
-private:
-    std::mutex mutex_;  ///< Guards the count.
-    std::condition_variable changed_;
-    std::size_t count_ = 0;
-    CallHook hook_{"Subscribe", [this] {
-                       const std::scoped_lock lock(mutex_);
-                       ++count_;
-                       changed_.notify_all();
-                   }};
-};
-
 class Subscriptions : public SystemTest {
 protected:
     /// Adds a new object of each class but `except`, named after it, and expects the framework to hear of
@@ -76,7 +51,7 @@ protected:
 TEST_F(Subscriptions, AClassRefusedForGoodHidesNoItemNorAnyOtherClassAndIsAskedForAtMostOnceASecond) {
     for (const char* refused : {"device", "relvaneCard"}) {
         SCOPED_TRACE(refused);
-        Attempts attempts;
+        Calls attempts("Subscribe");
         rig::loadLab();
         rig::refuseSubscription(refused);
         const ULONGLONG from = GetTickCount64();

@@ -26,6 +26,32 @@ std::string labWith(const std::vector<std::string>& objects, std::string_view pa
     return lab.dump();
 }
 
+Calls::Calls(const char* call)
+    : hook_(call, [this] {
+          const std::scoped_lock lock(mutex_);
+          ++count_;
+          changed_.notify_all();
+      }) {}
+
+std::size_t Calls::count() {
+    const std::scoped_lock lock(mutex_);
+    return count_;
+}
+
+bool Calls::awaitCount(std::size_t calls) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, kPatience, [&] { return count_ >= calls; });
+}
+
+HeldWorkers::HeldWorkers()
+    : hold_("getSession", [released = released_.get_future().share(), tester = GetCurrentThreadId()] {
+          if (GetCurrentThreadId() != tester) released.wait();
+      }) {}
+
+void HeldWorkers::release() {
+    if (!std::exchange(done_, true)) released_.set_value();
+}
+
 void letASecondPass() {
     constexpr DWORD kMoreThanASecond = 1100;
 #ifdef _WIN32

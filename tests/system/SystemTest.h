@@ -4,10 +4,13 @@
 #include <windows.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -57,6 +60,40 @@ void letASecondPass();
 standin::CallHook onTester(
     const char* call, std::size_t nth, std::function<void()> action,
     std::shared_ptr<std::atomic<std::size_t>> calls = std::make_shared<std::atomic<std::size_t>>(0));
+
+/// Counts the calls of one name, on any thread, and lets the test wait for a number of them.
+class Calls {
+public:
+    explicit Calls(const char* call);
+
+    std::size_t count();
+    /// Answers whether that many come within a time that no working module needs.
+    [[nodiscard]] bool awaitCount(std::size_t calls);
+
+private:
+    std::mutex mutex_;  ///< Guards the count.
+    std::condition_variable changed_;
+    std::size_t count_ = 0;
+    standin::CallHook hook_;
+};
+
+/// Holds every look at the storage at its start, on any thread but the test's, until `release`, or until it
+/// goes.
+class HeldWorkers {
+public:
+    HeldWorkers();
+    ~HeldWorkers() { release(); }
+
+    HeldWorkers(const HeldWorkers&) = delete;
+    HeldWorkers& operator=(const HeldWorkers&) = delete;
+
+    void release();
+
+private:
+    std::promise<void> released_;
+    bool done_ = false;
+    standin::CallHook hold_;
+};
 
 /// A test begins with one of the `start` functions. When it ends, the module is shut down and unloaded, and
 /// has to have given back everything that it took from the driver.
