@@ -5,10 +5,11 @@
 #include <functional>
 #include <mutex>
 #include <new>
+#include <shared_mutex>
 #include <utility>
 
 #include "morwen/tChangeReporter.h"
-#include "qzvosk/tFastMutex.h"
+#include "qzvosk/tSharedMutex.h"
 
 namespace nQZMorwen100 {
 
@@ -25,7 +26,9 @@ struct tKnownItems::tHolding final : expkit::Holdings {
     /// There are records of objects that went or changed, to be forgotten once nothing is under way.
     std::atomic<bool> recorded = false;
 
-    mutable nQZVOSK000::tFastMutex lock;  ///< Guards all below, and the experts' unheld items. A leaf.
+    /// Guards all below, and the experts' unheld items. A leaf. What only reads takes it shared, so that
+    /// requests by name on many threads need not wait for each other.
+    mutable nQZVOSK000::tSharedMutex lock;
     std::set<ItemId> ids;
     std::set<ItemId> adding;  ///< Decided as added, and not yet heard.
     /// Held until an answer said that they do not exist: the framework has dropped them, and hears of them
@@ -101,6 +104,10 @@ bool tKnownItems::hold(const ItemId& id, std::uint64_t began) {
         unheld_.erase(id);
         held_->dropped.erase(id);
     }
+    return movedSince(id, began);
+}
+
+bool tKnownItems::movedSince(const ItemId& id, std::uint64_t began) const noexcept {
     const auto since = [&](const std::map<ItemId, std::uint64_t>& when) {
         if (when.empty()) return false;
         const auto found = when.find(id);
@@ -133,8 +140,15 @@ std::uint64_t tKnownItems::lookingUp() noexcept {
 }
 
 void tKnownItems::found(const ItemId& name, std::uint64_t since) noexcept {
-    handOver(name, since);
+    // Most requests name what the framework holds already. Anything may move once the shared lock is let go,
+    // so what is not held as it is, is handed over under the exclusive lock as if the check had never been.
+    if (!holdsAsItIs(name, since)) handOver(name, since);
     end(since);
+}
+
+bool tKnownItems::holdsAsItIs(const ItemId& id, std::uint64_t began) const noexcept {
+    const std::shared_lock lock(held_->lock);
+    return held_->ids.contains(id) && !held_->expected.contains(id) && !movedSince(id, began);
 }
 
 void tKnownItems::handOver(const ItemId& id, std::uint64_t began, bool built) noexcept {
@@ -176,12 +190,12 @@ tKnownItems::tListing::~tListing() {
 }
 
 bool tKnownItems::tListing::needsNames() const noexcept {
-    const std::scoped_lock lock(known_.held_->lock);
+    const std::shared_lock lock(known_.held_->lock);
     return !known_.unheld_.empty() || known_.movedSince(began_);
 }
 
 void tKnownItems::tListing::leaveOutGone(std::vector<ItemId>& ids) const noexcept {
-    const std::scoped_lock lock(known_.held_->lock);
+    const std::shared_lock lock(known_.held_->lock);
     const auto& vanished = known_.held_->vanished;
     if (vanished.empty()) return;
     for (ItemId& id : ids) {
@@ -241,7 +255,7 @@ void tKnownItems::tListing::expect(const ItemId& id) noexcept {
 }
 
 std::vector<ItemId> tKnownItems::expected() const {
-    const std::scoped_lock lock(held_->lock);
+    const std::shared_lock lock(held_->lock);
     return {held_->expected.begin(), held_->expected.end()};
 }
 
@@ -249,7 +263,7 @@ void tKnownItems::tListing::refused(std::span<const ItemId> ids) noexcept {
     try {
         std::vector<ItemId> unheld;
         {
-            const std::scoped_lock lock(known_.held_->lock);
+            const std::shared_lock lock(known_.held_->lock);
             for (const ItemId& id : ids) {
                 if (!known_.held_->ids.contains(id)) unheld.push_back(id);
             }
@@ -343,7 +357,7 @@ void tKnownItems::replaced(const ItemId& id) noexcept {
     {
         // One whose addition is being told is told of its change after that: the framework may read it
         // while it hears of it.
-        const std::scoped_lock lock(held_->lock);
+        const std::shared_lock lock(held_->lock);
         if (!isKnown(id)) return;
     }
     tStorageChanges news;
@@ -375,12 +389,12 @@ void tKnownItems::heardAdded(std::span<const ItemId> added, bool heard) noexcept
 }
 
 bool tKnownItems::contains(const ItemId& id) const noexcept {
-    const std::scoped_lock lock(held_->lock);
+    const std::shared_lock lock(held_->lock);
     return held_->ids.contains(id);
 }
 
 std::vector<ItemId> tKnownItems::all() const {
-    const std::scoped_lock lock(held_->lock);
+    const std::shared_lock lock(held_->lock);
     return {held_->ids.begin(), held_->ids.end()};
 }
 
@@ -389,7 +403,7 @@ bool tKnownItems::takeMissed() noexcept {
 }
 
 bool tKnownItems::wasLeftOut(const ItemId& id) const noexcept {
-    const std::scoped_lock lock(held_->lock);
+    const std::shared_lock lock(held_->lock);
     return (held_->listed || held_->dropped.contains(id)) && !held_->ids.contains(id);
 }
 

@@ -125,11 +125,15 @@ private:
     /// Counts `id` as held from now on, and answers whether its object went or changed since `began`. Under
     /// the lock.
     bool hold(const expkit::ItemId& id, std::uint64_t began);
+    /// Whether handing `id` over would change nothing: the framework holds it, built, and its object has not
+    /// gone or changed since `began`. Takes the lock shared.
+    bool holdsAsItIs(const expkit::ItemId& id, std::uint64_t began) const noexcept;
     void handOver(const expkit::ItemId& id, std::uint64_t began, bool built = true) noexcept;
     /// What the framework could not be given a record of, a comparison with what it holds finds.
     void compareLater() noexcept;
-    /// Whether an object went or changed since `began`. Under the lock.
+    /// Whether an object, or this one, went or changed since `began`. Under the lock.
     bool movedSince(std::uint64_t began) const noexcept;
+    bool movedSince(const expkit::ItemId& id, std::uint64_t began) const noexcept;
     /// Held, or being announced as added. Under the lock.
     bool isKnown(const expkit::ItemId& id) const noexcept;
     /// Sets the mark that a listing has been handed over, and answers what was built before it that the

@@ -187,6 +187,39 @@ void LeaveCriticalSection(CRITICAL_SECTION* section) {
     pthread_mutex_unlock(&section->mutex);
 }
 
+// The platform's slim lock lets a waiting writer in before readers that come after it, so that readers in
+// turn on many threads cannot keep it out.
+void InitializeSRWLock(SRWLOCK* lock) {
+    pthread_rwlockattr_t attributes;
+    pthread_rwlockattr_init(&attributes);
+    pthread_rwlockattr_setkind_np(&attributes, PTHREAD_RWLOCK_PREFER_WRITER_NONRECURSIVE_NP);
+    pthread_rwlock_init(&lock->lock, &attributes);
+    pthread_rwlockattr_destroy(&attributes);
+}
+
+/// Announced, as a critical section is, when the thread has to wait.
+void AcquireSRWLockExclusive(SRWLOCK* lock) {
+    if (pthread_rwlock_trywrlock(&lock->lock) != 0) {
+        standin::noteCall(__func__);
+        pthread_rwlock_wrlock(&lock->lock);
+    }
+}
+
+void ReleaseSRWLockExclusive(SRWLOCK* lock) {
+    pthread_rwlock_unlock(&lock->lock);
+}
+
+void AcquireSRWLockShared(SRWLOCK* lock) {
+    if (pthread_rwlock_tryrdlock(&lock->lock) != 0) {
+        standin::noteCall(__func__);
+        pthread_rwlock_rdlock(&lock->lock);
+    }
+}
+
+void ReleaseSRWLockShared(SRWLOCK* lock) {
+    pthread_rwlock_unlock(&lock->lock);
+}
+
 HANDLE CreateEventA(void*, BOOL manualReset, BOOL signalled, LPCSTR name) {
     if (name) return fail<HANDLE>(ERROR_INVALID_PARAMETER);
     if (const LONG error = injectedError(__func__)) return fail<HANDLE>(error);

@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -70,6 +71,15 @@ protected:
         return ids;
     }
 
+    /// As a request by name finds the item, which the framework then holds.
+    void readByName(const char* name) {
+        const std::uint64_t since = known_.lookingUp();
+        cache_.update();
+        const ItemId id = rig::idOf(name);
+        cache_.getItem(id);
+        known_.found(id, since);
+    }
+
     /// Lets everything run its course, and answers what the framework was told: "removed A, changed B C".
     std::string told() {
         rig::waitForEvents();
@@ -133,6 +143,36 @@ TEST_F(StorageObserver, AnItemThatWasAnnouncedIsWithdrawnEvenIfNoRequestEverSawI
     EXPECT_EQ(told(), "added New");
     rig::remove("New");
     EXPECT_EQ(told(), "removed New");
+}
+
+// The framework reads the new item while its addition is being told, and the announcement fails. The
+// framework holds the item all the same, and hears of its removal.
+TEST_F(StorageObserver, AnItemReadWhileItsAdditionCouldNotBeToldIsStillWithdrawn) {
+    request();
+    rig::add("New", kUsbDevice);
+    framework_.undeliverable = 1;
+    framework_.refusing = [this] { readByName("New"); };
+    EXPECT_EQ(told(), "");
+    framework_.refusing = [] {};
+    rig::remove("New");
+    // Then the comparison that makes up for the lost announcement tells what the framework holds.
+    EXPECT_THAT(told(), testing::StartsWith("removed New, changed "));
+}
+
+// A request finds the item, and its removal is told before the request hands the item over: the framework,
+// which is given the item after it heard of its removal, hears of that once more.
+TEST_F(StorageObserver, AnItemFoundBeforeItsRemovalWasToldIsWithdrawnAgainOnceHandedOver) {
+    known_.announceThrough(reporter_);
+    request();
+    const ItemId id = rig::idOf("UsbDev");
+    const std::uint64_t since = known_.lookingUp();
+    cache_.update();
+    cache_.getItem(id);
+    rig::remove("UsbDev");
+    EXPECT_EQ(told(), "removed UsbDev");
+    known_.found(id, since);
+    EXPECT_EQ(told(), "removed UsbDev");
+    EXPECT_FALSE(known_.contains(id));
 }
 
 TEST_F(StorageObserver, AnItemThatTheCacheHasDroppedAlreadyIsStillWithdrawn) {

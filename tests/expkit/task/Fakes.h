@@ -70,6 +70,7 @@ struct FakeHandler : NotificationHandler {
     bool tryNotifyItems(NotificationKind kind, const Names& names) noexcept override {
         if (undeliverable > 0) {
             --undeliverable;
+            refusing();
             return false;
         }
         notifyItems(kind, names);
@@ -79,6 +80,7 @@ struct FakeHandler : NotificationHandler {
     std::atomic<int> undeliverable = 0;  ///< How many of the next notifications cannot be built.
     Notifications received;
     std::function<void()> action = [] {};
+    std::function<void()> refusing = [] {};  ///< Runs in place of `action` for one that cannot be built.
 };
 
 inline Names namesIn(IqvSysEnumStringList& enumerator) {

@@ -18,6 +18,17 @@ SYSTEM_API void EnterCriticalSection(CRITICAL_SECTION* section);
 SYSTEM_API BOOL TryEnterCriticalSection(CRITICAL_SECTION* section);
 SYSTEM_API void LeaveCriticalSection(CRITICAL_SECTION* section);
 
+/// Held by many readers or one writer, and by no thread twice. It needs no deletion.
+struct SRWLOCK {
+    pthread_rwlock_t lock;
+};
+
+SYSTEM_API void InitializeSRWLock(SRWLOCK* lock);
+SYSTEM_API void AcquireSRWLockExclusive(SRWLOCK* lock);
+SYSTEM_API void ReleaseSRWLockExclusive(SRWLOCK* lock);
+SYSTEM_API void AcquireSRWLockShared(SRWLOCK* lock);
+SYSTEM_API void ReleaseSRWLockShared(SRWLOCK* lock);
+
 inline constexpr DWORD INFINITE = 0xFFFFFFFF;
 inline constexpr DWORD WAIT_OBJECT_0 = 0;
 inline constexpr DWORD WAIT_TIMEOUT = 258;
