@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -321,6 +322,49 @@ TEST_F(StayingRight, AModuleIsFollowedThoughTheLookForWhatFollowsTheChassisCould
     expert().properties(id("Embedded")).orThrow();
     EXPECT_TRUE(hears(Change::kChanged, module));
     EXPECT_NE(listed(module).value(kParentName), plugged);
+}
+
+TEST_F(StayingRight, AnItemThatShowsAnotherIsHeardOfAsItFollowsThoughTheCacheLostAReportForLackOfMemory) {
+    const struct {
+        const char* what;
+        const char* follower;
+        std::uint32_t tag;
+        const char* moved;
+        rig::Batch move;
+        Change news;
+    } cases[] = {
+        {"a module whose chassis is unplugged", "EmbeddedMod2", kParentName, "Embedded",
+         rig::Batch().unplug("Embedded"), Change::kChanged},
+        {"a switch device whose card goes", "Switch1Dev1", kSlotsUsed, "Switch1Dev1Card2",
+         rig::Batch().remove("Switch1Dev1Card2"), Change::kRemoved},
+    };
+    for (const auto& [what, follower, tag, moved, move, news] : cases) {
+        SCOPED_TRACE(what);
+        sink().take();
+        startLab();
+        const ItemId item = id(follower), other = id(moved);
+        itemIds();
+        const PropertyValue shown = expert().properties(item).orThrow().value(tag);
+        std::optional<AllocationFault> fault;
+        {
+            // The look's last call. The cache is told of the look next, and cannot note the first of what it
+            // hears, so that its next update builds every item anew.
+            const CallHook looked("releaseSession", [&, tester = GetCurrentThreadId()] {
+                if (GetCurrentThreadId() != tester && !fault) fault.emplace(1);
+            });
+            move.commit();
+            ASSERT_TRUE(hears(news, other));
+        }
+        ASSERT_TRUE(fault->fired());
+        fault.reset();
+        // The framework's next request, whatever it asks, while it holds the item as it read it before.
+        itemIds();
+        EXPECT_TRUE(hears(Change::kChanged, item));
+        const PropertyValue stored = expert().properties(item).orThrow().value(tag);
+        EXPECT_NE(stored, shown);
+        EXPECT_EQ(listed(item).value(tag), stored);
+        stop();
+    }
 }
 
 TEST_F(StayingRight, ACarrierFollowsTheDeviceThatItNamesOutAndBackIn) {
