@@ -236,6 +236,33 @@ TEST_F(StayingRight, AValueThatARefreshKeepsFailingToReadStaysAsShownAndIsReadAb
 }
 #endif
 
+TEST_F(StayingRight, AValueReadAgainIsHeardOfThoughTheReadBeforeRanOutOfMemoryHalfway) {
+    startRig(labWith({"UsbDev"}));
+    const ItemId item = id("UsbDev");
+    itemIds();
+    expert().properties(item).orThrow();
+    rig::Batch().rename("UsbDev", "Renamed").commit();
+    ASSERT_TRUE(hears(Change::kChanged, item));
+    {
+        const CallFault fault({.call = "getName", .status = kInternalError});
+        ASSERT_EQ(expert().properties(item).orThrow().value(kName), PropertyValue(L"UsbDev"));
+        ASSERT_TRUE(fault.fired());
+    }
+    sink().take();
+    // The next request reads it again, and runs out of memory once it has read the name.
+    std::optional<AllocationFault> fault;
+    {
+        const CallHook named = onTester("getAttribute", 1, [&] { fault.emplace(1); });
+        itemIds();
+    }
+    ASSERT_TRUE(fault && fault->fired());
+    fault.reset();
+    letASecondPass();
+    itemIds();
+    EXPECT_TRUE(hears(Change::kChanged, item));
+    EXPECT_EQ(expert().properties(item).orThrow().value(kName), PropertyValue(L"Renamed"));
+}
+
 TEST_F(StayingRight, ASwitchDeviceCountsItsCardsAsTheyGoAndCome) {
     startLab();
     const ItemId device = id("Switch1Dev1");

@@ -77,16 +77,19 @@ bool showTheSame(Item& one, Item& other) noexcept {
     }
 }
 
-/// Reads the item again, and answers whether it shows other values now.
+/// Reads the item again, and answers whether it shows other values now, or may.
 bool readsOtherwise(Item& item) noexcept {
+    bool reading = false;
     try {
         const PropertyBagHandle shown = item.getProperties();
+        reading = true;
         item.markStale();
         item.refreshIfStale();
         return !sameStatic(item, shown, item, item.getProperties());
     } catch (...) {
-        // Unread, it stays as it was.
-        return false;
+        // Unread, it stays as it was. A read that stopped halfway keeps what it had read, which the next one
+        // would take for what the item showed.
+        return reading;
     }
 }
 
