@@ -1,9 +1,12 @@
 // What the framework and the module show stays what the storage holds: after a read that failed, after a
 // change to another object that an item shows something of, and after an object that went came back.
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -283,6 +286,51 @@ TEST_F(StayingRight, ASwitchDeviceCountsItsCardsAsTheyGoAndCome) {
         EXPECT_TRUE(hears(Change::kChanged, device));
         EXPECT_EQ(listed(device).value(kSlotsUsed), PropertyValue(slotsUsed));
     }
+}
+
+TEST_F(StayingRight, ASwitchDeviceThatCameBackIsHeardOfAsItGainsACardWhileItsAdditionIsToldAgain) {
+    startLab();
+    const nlohmann::json lab = nlohmann::json::parse(std::ifstream(rig::labPath()));
+    const ItemId device = id("Switch1Dev1"), card = id("Switch1Dev1Card2");
+    itemIds();
+    ASSERT_EQ(expert().properties(device).orThrow().value(kSlotsUsed), PropertyValue(1));
+
+    // The first look, at the device's removal, waits until the device is back, and finds it; the second, at
+    // its addition, waits until it has gained a card, and finds it again.
+    std::promise<void> entered[2];
+    std::array<std::promise<void>, 2> releasing;
+    const std::shared_future<void> waits[] = {releasing[0].get_future().share(),
+                                              releasing[1].get_future().share()};
+    std::atomic<std::size_t> looks = 0;
+    const CallHook held("getSession", [&, tester = GetCurrentThreadId()] {
+        if (GetCurrentThreadId() == tester) return;
+        if (const std::size_t look = looks++; look < std::size(waits)) {
+            entered[look].set_value();
+            waits[look].wait();
+        }
+    });
+    // Given up before the hook goes, so that a test that ends early leaves no look waiting.
+    std::array<std::promise<void>, 2> released = std::move(releasing);
+    const auto enters = [&](std::size_t look) {
+        return entered[look].get_future().wait_for(kPatience) == std::future_status::ready;
+    };
+    sink().take();
+    rig::remove("Switch1Dev1");
+    ASSERT_TRUE(enters(0));
+    rig::add("Switch1Dev1", lab.at("objects").at("Switch1Dev1").dump());
+    released[0].set_value();
+    ASSERT_TRUE(hears(Change::kAdded, device));
+    ASSERT_EQ(expert().properties(device).orThrow().value(kSlotsUsed), PropertyValue(0));
+
+    ASSERT_TRUE(enters(1));
+    rig::add("Switch1Dev1Card2", lab.at("objects").at("Switch1Dev1Card2").dump());
+    released[1].set_value();
+    ASSERT_TRUE(hears(Change::kAdded, card));
+    // The framework reads what it heard of, and holds the device as it read it.
+    expert().properties(card).orThrow();
+    EXPECT_TRUE(hears(Change::kChanged, device));
+    EXPECT_EQ(expert().properties(device).orThrow().value(kSlotsUsed), PropertyValue(1));
+    EXPECT_EQ(listed(device).value(kSlotsUsed), PropertyValue(1));
 }
 
 // What could not be built anew is tried again a second later.
