@@ -288,6 +288,27 @@ TEST_F(StayingRight, ASwitchDeviceCountsItsCardsAsTheyGoAndCome) {
     }
 }
 
+TEST_F(StayingRight, ASwitchDeviceCountsItsCardThatGoesThoughTheLookCouldNotTellWhetherTheDeviceIsAnItem) {
+    startLab();
+    const ItemId device = id("Switch1Dev1"), card = id("Switch1Dev1Card2");
+    itemIds();
+    ASSERT_EQ(expert().properties(device).orThrow().value(kSlotsUsed), PropertyValue(1));
+    sink().take();
+    {
+        // The look reads the class of the card that went, and then of each switch device, which a card that
+        // has gone may have been counted by.
+        const CallFault fault({.call = "getStorageClassForObject", .status = kInternalError, .nth = 2});
+        rig::remove("Switch1Dev1Card2");
+        ASSERT_TRUE(hears(Change::kRemoved, card));
+        ASSERT_TRUE(fault.fired());
+    }
+    // The framework's next request, whatever it asks.
+    itemIds();
+    EXPECT_TRUE(hears(Change::kChanged, device));
+    EXPECT_EQ(expert().properties(device).orThrow().value(kSlotsUsed), PropertyValue(0));
+    EXPECT_EQ(listed(device).value(kSlotsUsed), PropertyValue(0));
+}
+
 TEST_F(StayingRight, ASwitchDeviceThatCameBackIsHeardOfAsItGainsACardWhileItsAdditionIsToldAgain) {
     startLab();
     const nlohmann::json lab = nlohmann::json::parse(std::ifstream(rig::labPath()));
