@@ -76,9 +76,11 @@ constexpr std::array kAttachedByName{nStorageClass::kMerxChassis, nStorageClass:
 /// comes, goes or changes, the item is built again, and the framework hears of it if its values moved.
 std::vector<ItemId> findFollowers(const tReader& reader, const tObservation& outcome) {
     std::set<ItemId> followers;
+    // One that cannot be read now is built again all the same, for the build reads it anew; an object that is
+    // no item is built as none.
     const auto follow = [&](const tSSGUID& object) {
         const ItemId id = toItemId(object);
-        if (getStanding(reader, id) == tStanding::kServed) followers.insert(id);
+        if (getStanding(reader, id) != tStanding::kNotServed) followers.insert(id);
     };
     const auto followAll = [&](tStorageClass storageClass) {
         std::vector<tSSGUID> objects;

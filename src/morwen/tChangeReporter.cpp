@@ -166,12 +166,13 @@ bool tChangeReporter::report(const tStorageChanges& changes, bool again) {
     if (!started) return false;
 
     cache_.itemsRemoved(outcome.evicted);
+    // An added item that a request has built already, from an earlier state, is built anew and held against
+    // the old one, which stays as it was shown: the framework may hold it already, and then hears of no
+    // addition, only of a change that the comparison finds.
     cache_.itemsAdded(outcome.added);
     cache_.itemsChanged(outcome.changed);
     // An item built again is announced, by the cache, only if it shows other values.
     cache_.itemsAdded(outcome.followers);
-    // A request may have built an added item already, from an earlier state than this one.
-    cache_.itemsChanged(outcome.added);
     // A comparison takes an item that the framework holds for changed, and one that it was given before it
     // was built may never have reached the cache.
     if (changes.compare) cache_.itemsAdded(known_.expected());

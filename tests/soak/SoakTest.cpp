@@ -1,8 +1,10 @@
 // A randomized check, outside the usual test run: a framework that lists once and then follows only the
 // notifications, while the storage moves and one-shot faults strike, ends with what a fresh listing shows,
 // and the module's items are those of a new expert. A run that ends wrong prints its seed, so that it can be
-// run again: SOAK_FIRST_SEED=n SOAK_SEEDS=1.
+// run again: SOAK_FIRST_SEED=n SOAK_SEEDS=1. Timing decides as much as the seed, so it also prints each value
+// that differs, the moves and the faults that struck, and what the framework heard of the item and read.
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -47,6 +49,9 @@ const std::vector<std::string> kObjects{
     "Switch1",  "Switch1Dev1", "Switch1Dev1Card2", "Merx1", "Merx1Mod4", "Qub1",     "Qub1Mod7",
     "Chassis1", "Chassis1Mod1"};
 
+/// What a move does to an object that is there.
+constexpr std::array<const char*, 6> kMoves{"unplug", "plug", "rename", "touch", "remove and add", "remove"};
+
 /// Calls that read the storage or a device as items are built and refreshed, and what a look reads.
 const std::vector<const char*> kFaultedCalls{"getName",
                                              "isPresent",
@@ -74,11 +79,26 @@ private:
     void move(std::mt19937_64& random);
     void strike(std::mt19937_64& random);
     void follow(Picture& picture, std::set<ItemId>& unread, const Notifications& heard);
+    /// Notes what happened, for a run that ends wrong: a move, a fault that struck, or what the framework
+    /// heard of `item` or read of it.
+    void note(std::string what, const ItemId& item = {}, const Properties* read = nullptr);
+    /// Prints what happened, with what the framework read of the values that ended wrong.
+    void printTimeline(const std::map<ItemId, std::set<std::uint32_t>>& wrong);
     static Picture staticOf(const std::vector<Bag>& bags, const Tags& dynamic);
     /// Returns once every change so far has been reported, with what was heard, markers and all.
     Notifications quiet();
 
     int markers_ = 0;
+
+    struct Event {
+        std::string what;
+        ItemId item;
+        Properties read;
+    };
+    std::mutex timelineLock_;  ///< Guards the timeline, which the thread of the faults writes too.
+    std::vector<Event> timeline_;
+    /// The rig's name of each object that it has served in this run.
+    std::map<ItemId, std::string> names_;
 
     const nlohmann::json lab_ = nlohmann::json::parse(std::ifstream(rig::labPath()));
 };
@@ -88,10 +108,10 @@ void Soak::move(std::mt19937_64& random) {
     const std::string& object = kObjects[random() % kObjects.size()];
     const std::string fields = lab_.at("objects").at(object).dump();
     rig::Batch batch;
-    if (!rig::contains(object)) {
-        batch.add(object, fields);
-    } else {
-        switch (random() % 6) {
+    std::string what = "add";
+    if (rig::contains(object)) {
+        const std::uint64_t kind = random() % kMoves.size();
+        switch (kind) {
         case 0: batch.unplug(object); break;
         case 1: batch.plug(object); break;
         case 2: batch.rename(object, object + "x").rename(object + "x", object); break;
@@ -100,30 +120,76 @@ void Soak::move(std::mt19937_64& random) {
         case 4: batch.remove(object).add(object, fields); break;
         default: batch.remove(object); break;
         }
+        what = kMoves[kind];
+    } else {
+        batch.add(object, fields);
     }
     try {
         batch.commit();
     } catch (const std::exception&) {
         // Its carrier has gone, or the batch wants a name that is taken: the storage refuses, and moves on.
+        what += " (refused)";
     }
+    for (auto& [item, name] : servedNames()) names_[item] = std::move(name);
+    note(what + ' ' + object);
 }
 
 void Soak::strike(std::mt19937_64& random) {
+    bool fired = false;
     if (random() % 2 == 0) {
-        const standin::AllocationFault fault(1 + random() % 40);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1 + random() % 5));
+        const std::uint64_t nth = 1 + random() % 40;
+        {
+            const standin::AllocationFault fault(nth);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1 + random() % 5));
+            fired = fault.fired();
+        }
+        if (fired) note("  allocation " + std::to_string(nth) + " failed");
     } else {
-        const standin::CallFault fault({.call = kFaultedCalls[random() % kFaultedCalls.size()],
-                                        .status = -50150,
-                                        .nth = 1 + random() % 4});
-        std::this_thread::sleep_for(std::chrono::milliseconds(1 + random() % 5));
+        const char* call = kFaultedCalls[random() % kFaultedCalls.size()];
+        const std::uint64_t nth = 1 + random() % 4;
+        {
+            const standin::CallFault fault({.call = call, .status = -50150, .nth = nth});
+            std::this_thread::sleep_for(std::chrono::milliseconds(1 + random() % 5));
+            fired = fault.fired();
+        }
+        if (fired) note("  call " + std::to_string(nth) + " of " + call + " failed");
     }
 }
 
-/// Reads what it hears of as added or changed, as a framework does, and tries again later what it could not.
+void Soak::note(std::string what, const ItemId& item, const Properties* read) {
+    const standin::TestWork ownWork;
+    const std::scoped_lock lock(timelineLock_);
+    timeline_.push_back({std::move(what), item, read ? *read : Properties{}});
+}
+
+void Soak::printTimeline(const std::map<ItemId, std::set<std::uint32_t>>& wrong) {
+    const auto nameOf = [&](const ItemId& item) {
+        return names_.contains(item) ? names_.at(item) : narrow(item);
+    };
+    std::cout << "  the moves, the faults that struck, and what the framework heard and read:\n";
+    for (const auto& [what, item, read] : timeline_) {
+        if (item.empty()) {
+            std::cout << "    " << what << '\n';
+            continue;
+        }
+        std::cout << "      " << nameOf(item) << ": " << what;
+        if (wrong.contains(item) && what == "read") {
+            for (const std::uint32_t tag : wrong.at(item)) {
+                const auto value = read.find(tag);
+                std::cout << ", " << nameOfTag(tag) << ' '
+                          << (value == read.end() ? "none" : describe(value->second));
+            }
+        }
+        std::cout << '\n';
+    }
+}
+
+/// Reads what it hears of as added or changed, as a framework does, and tries again later what it could not;
+/// but it lets go of an item that it is told does not exist.
 void Soak::follow(Picture& picture, std::set<ItemId>& unread, const Notifications& heard) {
     for (const Notification& notification : heard) {
         for (const ItemId& item : notification.items) {
+            note(std::string("heard ") + describe(notification.change), item);
             if (notification.change == Change::kRemoved) {
                 picture.erase(item);
                 unread.erase(item);
@@ -135,10 +201,18 @@ void Soak::follow(Picture& picture, std::set<ItemId>& unread, const Notification
     for (auto next = unread.begin(); next != unread.end();) {
         const Answer<Bag> read = expert().properties(*next);
         if (!read.succeeded()) {
-            ++next;
+            note("read answered " + standin::com::toHex(static_cast<ULONG>(read.code)), *next);
+            // An item that does not exist is no longer held, and no removal of it is told.
+            if (read.code == QVSYS_E_ITEM_NOT_EXIST) {
+                picture.erase(*next);
+                next = unread.erase(next);
+            } else {
+                ++next;
+            }
             continue;
         }
         picture[*next] = read.value.values();
+        note("read", *next, &picture[*next]);
         next = unread.erase(next);
     }
 }
@@ -172,6 +246,8 @@ bool Soak::run(std::uint64_t seed) {
     sink().take();
     startLab();
     markers_ = 0;
+    timeline_.clear();
+    names_ = servedNames();
     Picture picture;
     std::set<ItemId> unread;
     for (const ItemId& item : expert().itemIds().orThrow()) unread.insert(item);
@@ -230,6 +306,7 @@ bool Soak::run(std::uint64_t seed) {
     for (Picture* each : {&own, &fresh}) {
         for (auto& [item, values] : *each) values.erase(kUsbInterface);
     }
+    std::map<ItemId, std::set<std::uint32_t>> wrong;
     const auto report = [&](const char* what, const Picture& found, const Picture& expected) {
         if (found == expected) return true;
         std::cout << "seed " << seed << ": " << what << '\n';
@@ -237,24 +314,29 @@ bool Soak::run(std::uint64_t seed) {
             const std::string name = names.contains(item) ? names.at(item) : "(gone)";
             if (!found.contains(item)) {
                 std::cout << "  lacks " << name << '\n';
+                wrong[item];
                 continue;
             }
             for (const auto& [tag, value] : values) {
                 const auto other = found.at(item).find(tag);
-                if (other == found.at(item).end() || other->second != value)
-                    std::cout << "  " << name << ' ' << standin::com::toHex(tag) << ": "
-                              << (other == found.at(item).end() ? "none"
-                                                                : testing::PrintToString(other->second))
-                              << " where " << testing::PrintToString(value) << '\n';
+                if (other == found.at(item).end() || other->second != value) {
+                    std::cout << "  " << name << ' ' << nameOfTag(tag) << ' ' << standin::com::toHex(tag)
+                              << ": " << (other == found.at(item).end() ? "none" : describe(other->second))
+                              << " where " << describe(value) << '\n';
+                    wrong[item].insert(tag);
+                }
             }
         }
         for (const auto& [item, values] : found) {
-            if (!expected.contains(item)) std::cout << "  has " << narrow(item) << " too\n";
+            if (expected.contains(item)) continue;
+            std::cout << "  has " << (names_.contains(item) ? names_.at(item) : narrow(item)) << " too\n";
+            wrong[item];
         }
         return false;
     };
     const bool right = report("the framework's picture differs from a fresh listing", picture, seen) &
                        report("the module's items differ from a new expert's", own, fresh);
+    if (!right) printTimeline(wrong);
     stop();
     return right;
 }

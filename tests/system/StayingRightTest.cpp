@@ -1,9 +1,13 @@
 // What the framework and the module show stays what the storage holds: after a read that failed, after a
 // change to another object that an item shows something of, and after an object that went came back.
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <future>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -235,6 +239,33 @@ TEST_F(StayingRight, AValueThatARefreshKeepsFailingToReadStaysAsShownAndIsReadAb
 }
 #endif
 
+TEST_F(StayingRight, AValueReadAgainIsHeardOfThoughTheReadBeforeRanOutOfMemoryHalfway) {
+    startRig(labWith({"UsbDev"}));
+    const ItemId item = id("UsbDev");
+    itemIds();
+    expert().properties(item).orThrow();
+    rig::Batch().rename("UsbDev", "Renamed").commit();
+    ASSERT_TRUE(hears(Change::kChanged, item));
+    {
+        const CallFault fault({.call = "getName", .status = kInternalError});
+        ASSERT_EQ(expert().properties(item).orThrow().value(kName), PropertyValue(L"UsbDev"));
+        ASSERT_TRUE(fault.fired());
+    }
+    sink().take();
+    // The next request reads it again, and runs out of memory once it has read the name.
+    std::optional<AllocationFault> fault;
+    {
+        const CallHook named = onTester("getAttribute", 1, [&] { fault.emplace(1); });
+        itemIds();
+    }
+    ASSERT_TRUE(fault && fault->fired());
+    fault.reset();
+    letASecondPass();
+    itemIds();
+    EXPECT_TRUE(hears(Change::kChanged, item));
+    EXPECT_EQ(expert().properties(item).orThrow().value(kName), PropertyValue(L"Renamed"));
+}
+
 TEST_F(StayingRight, ASwitchDeviceCountsItsCardsAsTheyGoAndCome) {
     startLab();
     const ItemId device = id("Switch1Dev1");
@@ -255,6 +286,72 @@ TEST_F(StayingRight, ASwitchDeviceCountsItsCardsAsTheyGoAndCome) {
         EXPECT_TRUE(hears(Change::kChanged, device));
         EXPECT_EQ(listed(device).value(kSlotsUsed), PropertyValue(slotsUsed));
     }
+}
+
+TEST_F(StayingRight, ASwitchDeviceCountsItsCardThatGoesThoughTheLookCouldNotTellWhetherTheDeviceIsAnItem) {
+    startLab();
+    const ItemId device = id("Switch1Dev1"), card = id("Switch1Dev1Card2");
+    itemIds();
+    ASSERT_EQ(expert().properties(device).orThrow().value(kSlotsUsed), PropertyValue(1));
+    sink().take();
+    {
+        // The look reads the class of the card that went, and then of each switch device, which a card that
+        // has gone may have been counted by.
+        const CallFault fault({.call = "getStorageClassForObject", .status = kInternalError, .nth = 2});
+        rig::remove("Switch1Dev1Card2");
+        ASSERT_TRUE(hears(Change::kRemoved, card));
+        ASSERT_TRUE(fault.fired());
+    }
+    // The framework's next request, whatever it asks.
+    itemIds();
+    EXPECT_TRUE(hears(Change::kChanged, device));
+    EXPECT_EQ(expert().properties(device).orThrow().value(kSlotsUsed), PropertyValue(0));
+    EXPECT_EQ(listed(device).value(kSlotsUsed), PropertyValue(0));
+}
+
+TEST_F(StayingRight, ASwitchDeviceThatCameBackIsHeardOfAsItGainsACardWhileItsAdditionIsToldAgain) {
+    startLab();
+    const nlohmann::json lab = nlohmann::json::parse(std::ifstream(rig::labPath()));
+    const ItemId device = id("Switch1Dev1"), card = id("Switch1Dev1Card2");
+    itemIds();
+    ASSERT_EQ(expert().properties(device).orThrow().value(kSlotsUsed), PropertyValue(1));
+
+    // The first look, at the device's removal, waits until the device is back, and finds it; the second, at
+    // its addition, waits until it has gained a card, and finds it again.
+    std::promise<void> entered[2];
+    std::array<std::promise<void>, 2> releasing;
+    const std::shared_future<void> waits[] = {releasing[0].get_future().share(),
+                                              releasing[1].get_future().share()};
+    std::atomic<std::size_t> looks = 0;
+    const CallHook held("getSession", [&, tester = GetCurrentThreadId()] {
+        if (GetCurrentThreadId() == tester) return;
+        if (const std::size_t look = looks++; look < std::size(waits)) {
+            entered[look].set_value();
+            waits[look].wait();
+        }
+    });
+    // Given up before the hook goes, so that a test that ends early leaves no look waiting.
+    std::array<std::promise<void>, 2> released = std::move(releasing);
+    const auto enters = [&](std::size_t look) {
+        return entered[look].get_future().wait_for(kPatience) == std::future_status::ready;
+    };
+    sink().take();
+    rig::remove("Switch1Dev1");
+    ASSERT_TRUE(enters(0));
+    rig::add("Switch1Dev1", lab.at("objects").at("Switch1Dev1").dump());
+    released[0].set_value();
+    ASSERT_TRUE(hears(Change::kAdded, device));
+    ASSERT_EQ(expert().properties(device).orThrow().value(kSlotsUsed), PropertyValue(0));
+
+    ASSERT_TRUE(enters(1));
+    rig::add("Switch1Dev1Card2", lab.at("objects").at("Switch1Dev1Card2").dump());
+    released[1].set_value();
+    ASSERT_TRUE(hears(Change::kAdded, card));
+    // The framework reads what it heard of, and holds the device as it read it.
+    expert().properties(card).orThrow();
+    EXPECT_TRUE(hears(Change::kChanged, device));
+    EXPECT_EQ(expert().properties(device).orThrow().value(kSlotsUsed), PropertyValue(1));
+    EXPECT_EQ(listed(device).value(kSlotsUsed), PropertyValue(1));
 }
 
 // What could not be built anew is tried again a second later.
@@ -321,6 +418,49 @@ TEST_F(StayingRight, AModuleIsFollowedThoughTheLookForWhatFollowsTheChassisCould
     expert().properties(id("Embedded")).orThrow();
     EXPECT_TRUE(hears(Change::kChanged, module));
     EXPECT_NE(listed(module).value(kParentName), plugged);
+}
+
+TEST_F(StayingRight, AnItemThatShowsAnotherIsHeardOfAsItFollowsThoughTheCacheLostAReportForLackOfMemory) {
+    const struct {
+        const char* what;
+        const char* follower;
+        std::uint32_t tag;
+        const char* moved;
+        rig::Batch move;
+        Change news;
+    } cases[] = {
+        {"a module whose chassis is unplugged", "EmbeddedMod2", kParentName, "Embedded",
+         rig::Batch().unplug("Embedded"), Change::kChanged},
+        {"a switch device whose card goes", "Switch1Dev1", kSlotsUsed, "Switch1Dev1Card2",
+         rig::Batch().remove("Switch1Dev1Card2"), Change::kRemoved},
+    };
+    for (const auto& [what, follower, tag, moved, move, news] : cases) {
+        SCOPED_TRACE(what);
+        sink().take();
+        startLab();
+        const ItemId item = id(follower), other = id(moved);
+        itemIds();
+        const PropertyValue shown = expert().properties(item).orThrow().value(tag);
+        std::optional<AllocationFault> fault;
+        {
+            // The look's last call. The cache is told of the look next, and cannot note the first of what it
+            // hears, so that its next update builds every item anew.
+            const CallHook looked("releaseSession", [&, tester = GetCurrentThreadId()] {
+                if (GetCurrentThreadId() != tester && !fault) fault.emplace(1);
+            });
+            move.commit();
+            ASSERT_TRUE(hears(news, other));
+        }
+        ASSERT_TRUE(fault->fired());
+        fault.reset();
+        // The framework's next request, whatever it asks, while it holds the item as it read it before.
+        itemIds();
+        EXPECT_TRUE(hears(Change::kChanged, item));
+        const PropertyValue stored = expert().properties(item).orThrow().value(tag);
+        EXPECT_NE(stored, shown);
+        EXPECT_EQ(listed(item).value(tag), stored);
+        stop();
+    }
 }
 
 TEST_F(StayingRight, ACarrierFollowsTheDeviceThatItNamesOutAndBackIn) {

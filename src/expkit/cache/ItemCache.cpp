@@ -77,16 +77,19 @@ bool showTheSame(Item& one, Item& other) noexcept {
     }
 }
 
-/// Reads the item again, and answers whether it shows other values now.
+/// Reads the item again, and answers whether it shows other values now, or may.
 bool readsOtherwise(Item& item) noexcept {
+    bool reading = false;
     try {
         const PropertyBagHandle shown = item.getProperties();
+        reading = true;
         item.markStale();
         item.refreshIfStale();
         return !sameStatic(item, shown, item, item.getProperties());
     } catch (...) {
-        // Unread, it stays as it was.
-        return false;
+        // Unread, it stays as it was. A read that stopped halfway keeps what it had read, which the next one
+        // would take for what the item showed.
+        return reading;
     }
 }
 
@@ -174,13 +177,13 @@ void ItemCache::applyTaken() {
 
 /// Keeps every item whose object is still listed, for the framework may hold sessions and handles of it, and
 /// answers every identifier listed: one that has an item is built anew as well, for its object may have gone
-/// and come back as another while the reports were lost.
+/// and come back as another while the reports were lost. The old item stays as it was shown, for the new one
+/// is held against it: marked stale, it would read what moved meanwhile, and no one would tell the framework.
 std::vector<ItemId> ItemCache::enumerate() {
     std::vector<ItemId> listed = factory_.enumerateItemIds();
     std::ranges::sort(listed);
     std::erase_if(items_,
                   [&](const auto& entry) { return !std::ranges::binary_search(listed, entry.first); });
-    for (const auto& [id, item] : items_) item->markStale();
     return listed;
 }
 
