@@ -155,15 +155,24 @@ expkit::BagPtr QuentaSysExpert::createItem(const PropertyBagHandle& bag, std::ws
     // bag hands the item over.
     ItemId name;
     expkit::BagPtr properties;
+    bool newlyHeld = false;
     try {
         name = toItemId(created.object);
-        listing.expect(name);
+        newlyHeld = listing.expect(name);
         cache_.itemAdded(name);
         properties = target().getItemProperties(name);
     } catch (...) {
     }
     const bool built = static_cast<bool>(properties);
-    if (!built) properties = describe(created);
+    if (!built) {
+        try {
+            properties = describe(created);
+        } catch (...) {
+            // The framework is given nothing, and hears of the item as added instead.
+            if (newlyHeld) listing.withdraw(name);
+            throw;
+        }
+    }
     if (name.empty()) {
         listing.lose();
     } else {

@@ -242,16 +242,29 @@ void tKnownItems::tListing::handOver(const ItemId& id, bool built) noexcept {
     known_.handOver(id, began_, built);
 }
 
-void tKnownItems::tListing::expect(const ItemId& id) noexcept {
+bool tKnownItems::tListing::expect(const ItemId& id) noexcept {
     try {
         // Both or neither, so that a comparison finds what is held and not built.
         std::set<ItemId> expected{id};
         const std::scoped_lock lock(known_.held_->lock);
+        const bool known = known_.isKnown(id);
         known_.hold(id, began_);
         known_.held_->expected.merge(expected);
+        return !known;
     } catch (const std::bad_alloc&) {
         known_.compareLater();
+        return false;
     }
+}
+
+void tKnownItems::tListing::withdraw(const ItemId& id) noexcept {
+    {
+        const std::scoped_lock lock(known_.held_->lock);
+        known_.held_->expected.erase(id);
+        known_.held_->ids.erase(id);
+    }
+    // A comparison announces what is served and not held as added, and has the cache take it.
+    known_.compareLater();
 }
 
 std::vector<ItemId> tKnownItems::expected() const {

@@ -80,8 +80,12 @@ public:
         /// The framework has taken an answer about this one item, `built` unless only a description.
         void handOver(const expkit::ItemId& id, bool built = true) noexcept;
         /// The framework is about to be given this item, perhaps before it is built. Once it is built, the
-        /// framework hears that it changed, unless `handOver` comes first.
-        void expect(const expkit::ItemId& id) noexcept;
+        /// framework hears that it changed, unless `handOver` comes first. Answers whether it was neither
+        /// held nor being announced before.
+        bool expect(const expkit::ItemId& id) noexcept;
+        /// The framework was given nothing after all of an item that `expect` alone made held: it no longer
+        /// holds it, and hears of its addition.
+        void withdraw(const expkit::ItemId& id) noexcept;
         /// The framework's collection refused these. One that it does not hold is announced as added.
         void refused(std::span<const expkit::ItemId> ids) noexcept;
         /// The framework may have taken items that could not be recorded for lack of memory. A comparison

@@ -16,6 +16,7 @@ namespace rig = standin::rig;
 
 constexpr std::uint32_t kName = 0x101F000;
 constexpr std::uint32_t kSerialNumber = 0x1007000;
+constexpr std::uint32_t kProductName = 0x1006000;
 constexpr ULONG kGerman = 0x0407;
 
 class Item : public SystemTest {
@@ -129,6 +130,19 @@ TEST_F(Item, ANewLanguageConcernsOnlyItemsWithATextToTranslate) {
     EXPECT_EQ(published("Adapter1", 0x1006000), L"QZ Anschlussblock");
     EXPECT_TRUE(sink().waitFor(Change::kChanged, id("FaultyDev")));
     EXPECT_TRUE(sink().waitFor(Change::kChanged, id("Adapter1")));
+}
+
+// The product's own text cannot be read as the item is first read, so it shows the product's name meanwhile.
+// The next request reads the item again, and the framework hears that it changed.
+TEST_F(Item, AProductTextThatCouldNotBeReadIsReadAgainAndTheChangeHeard) {
+    startRig(labWith({"Adapter1"}));
+    {
+        const CallFault once({.call = "getString"});
+        EXPECT_EQ(published("Adapter1", kProductName), L"QZ Patch-68");
+        ASSERT_TRUE(once.fired());
+    }
+    EXPECT_EQ(published("Adapter1", kProductName), L"QZ Terminal Block");
+    EXPECT_TRUE(hears(Change::kChanged, id("Adapter1")));
 }
 
 }  // namespace

@@ -17,7 +17,9 @@
 #include <utility>
 #include <vector>
 
+#include "standin/qzzelku/AllocationFaults.h"
 #include "tests/system/SystemTest.h"
+#include "tests/system/faults/Gate.h"
 
 namespace host {
 namespace {
@@ -124,6 +126,36 @@ TEST_F(KnownItems, AnObjectWhoseEventWasLostIsHeardOfAsAddedByAFrameworkThatNeve
         ASSERT_TRUE(unread.fired());
     }
     EXPECT_EQ(count(settle(), Change::kAdded, id("Newcomer")), 1);
+}
+
+// The object is stored and the item cannot be built yet; memory then runs out, so that not even the bag that
+// only names the item can be made. The creation fails, and the framework, which holds nothing of the item,
+// hears of it as added, once. The storage's events wait until memory is back, for one that came meanwhile
+// could not be noted, and would leave the item to the next request.
+TEST_F(KnownItems, AnItemWhoseCreationFailedOnceStoredIsHeardOfAsAdded) {
+    rig::loadLab();
+    EventGate events;
+    start();
+    Reply created;
+    {
+        HeldWorkers looks;
+        std::optional<CallFault> unbuildable;
+        std::optional<standin::AllocationFault> noMemory;
+        const CallHook stored("synchronize", [&] {
+            unbuildable.emplace(CallFault::Plan{.call = "getClassIDForObject", .always = true});
+        });
+        const CallHook building = onTester("getClassIDForObject", 1, [&] { noMemory.emplace(1, true); });
+        const Bag request{{kProductClass, std::bit_cast<GUID>(rig::classOf("Wren-21"))},
+                          {kIsSimulated, true},
+                          {kName, L"Made"}};
+        created = expert().create(request);
+        ASSERT_TRUE(noMemory && noMemory->fired());
+        noMemory.reset();
+        unbuildable.reset();
+    }
+    ASSERT_FALSE(created.succeeded());
+    events.open();
+    EXPECT_EQ(count(settle(), Change::kAdded, id("Made")), 1);
 }
 
 // A framework that reads an item while the expert cannot start is told that it does not exist, and hears of

@@ -109,8 +109,11 @@ void tObjectAttributes::refresh() {
         identity_.refresh(reader, noteFailedRead(subject_, stateRead) ? nullptr : &invalidState);
     }
     if (productTextId_ == 0) return;
-    std::wstring localName = subject_.context.strings->getString(productTextId_);
-    if (!localName.empty()) identity_.setProductName(std::move(localName));
+    // A text that could not be read leaves the name as the item showed it, and is read again.
+    tStatus2 textRead;
+    std::wstring localName = subject_.context.strings->getString(productTextId_, textRead);
+    if (!noteFailedRead(subject_, textRead) && !localName.empty())
+        identity_.setProductName(std::move(localName));
 }
 
 void tObjectAttributes::registerTags(TagKindMap& registry) const {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "qzcfghub/Results.h"
 #include "standin/qzzelku/TestWork.h"
 #include "tools/host/TagNames.h"
 #include "tools/host/Text.h"
@@ -36,6 +37,12 @@ Items itemsOf(const std::vector<Bag>& bags) {
         items[std::get<std::wstring>(values.at(tag("ItemId")))] = values;
     }
     return items;
+}
+
+Bench::Bench(const Expert& expert, Framework framework) : expert_(expert), framework_(framework) {
+    if (framework_ != Framework::kKeepsIdentifiers) return;
+    const standin::TestWork ownWork;
+    for (const rig::Identity& object : rig::servedObjects()) kept_.push_back(object.id);
 }
 
 Bench::~Bench() {
@@ -93,9 +100,47 @@ bool Bench::comesToHear(Change change, const ItemId& item) {
            sink_->waitUntil([&](const Notifications& fresh) { return tells(fresh, change, item); });
 }
 
+bool Bench::comesToHold(const ItemId& item, bool wait) {
+    hear();
+    if (holds_.contains(item) || (std::ranges::count(kept_, item) != 0 && !letGo_.contains(item)))
+        return true;
+    if (!wait) return false;
+    const bool added =
+        sink_->waitUntil([&](const Notifications& fresh) { return tells(fresh, Change::kAdded, item); });
+    hear();
+    return added && holds_.contains(item);
+}
+
 const Notifications& Bench::heard() {
-    std::ranges::move(sink_->take(), std::back_inserter(heard_));
+    hear();
     return heard_;
+}
+
+void Bench::hear() const {
+    for (Notification& notification : sink_->take()) {
+        if (notification.change == Change::kRemoved) {
+            // The framework has heard of it already, in another order.
+            std::erase_if(notification.items, [&](const ItemId& item) {
+                return !holds_.contains(item) && removedAlready_.erase(item) != 0;
+            });
+            if (notification.items.empty()) continue;
+        }
+        for (const ItemId& item : notification.items) {
+            if (lists() || isMarker(item)) continue;
+            if (notification.change == Change::kAdded) {
+                keep(item);
+            } else if (notification.change == Change::kRemoved) {
+                // Read while its removal was being told, the item may have been handed over before the
+                // removal or after it; the expert, which cannot tell, looks at it again.
+                const auto read = readInPass_.find(item);
+                if (holds_.contains(item) && read != readInPass_.end() && read->second + 1 >= passes_)
+                    removedAlready_.insert(item);
+                holds_.erase(item);
+                letGo_.insert(item);
+            }
+        }
+        heard_.push_back(std::move(notification));
+    }
 }
 
 void Bench::letSettle() {
@@ -120,11 +165,59 @@ void Bench::settle() {
 }
 
 Answer<std::vector<ItemId>> Bench::listed() const {
-    std::ranges::move(sink_->take(), std::back_inserter(heard_));
+    if (!lists()) return readKept();
+    hear();
     const std::size_t before = heard_.size();
     Answer<std::vector<ItemId>> answer = expert_.itemIds();
-    std::ranges::move(sink_->take(), std::back_inserter(heard_));
+    hear();
     if (answer.succeeded()) listings_.push_back({before, heard_.size(), answer.value});
+    return answer;
+}
+
+void Bench::keep(const ItemId& item) const {
+    if (lists()) return;
+    if (std::ranges::count(kept_, item) == 0) kept_.push_back(item);
+    holds_.insert(item);
+    letGo_.erase(item);
+    removedAlready_.erase(item);
+}
+
+std::vector<ItemId> Bench::kept() const {
+    return kept_;
+}
+
+/// Answers S_FALSE, as a listing does, if no item is there.
+Answer<std::vector<ItemId>> Bench::readKept() const {
+    ++passes_;
+    hear();
+    Answer<std::vector<ItemId>> answer{{S_OK}};
+    for (std::size_t at = 0; at < kept_.size(); ++at) {
+        const ItemId item = kept_[at];
+        if (letGo_.contains(item)) continue;
+        const Answer<Bag> read = expert_.properties(item);
+        // What came while the item was read is heard before the answer, which hands the item over even if
+        // its removal came meanwhile: the expert then looks at the item again.
+        hear();
+        if (read.code == S_OK) {
+            answer.value.push_back(item);
+            keep(item);
+            readInPass_[item] = passes_;
+            // Each read that succeeds hands its item over, whether or not another fails.
+            listings_.push_back({heard_.size(), heard_.size(), {item}});
+        } else if (read.code == QVSYS_E_ITEM_NOT_EXIST) {
+            // The framework drops the item as if it had heard that it was removed. A removal told meanwhile
+            // may reach the sink after the answer.
+            letGo_.insert(item);
+            if (holds_.erase(item) == 0) continue;
+            heard_.push_back({Change::kRemoved, {item}});
+            removedAlready_.insert(item);
+        } else if (answer.succeeded()) {
+            answer.code = read.code;
+            answer.text = read.text;
+        }
+    }
+    if (answer.code == S_OK && answer.value.empty()) answer.code = S_FALSE;
+    std::ranges::sort(answer.value);
     return answer;
 }
 
@@ -141,6 +234,7 @@ Items Bench::cachedItems() const {
 }
 
 Items Bench::listedItems() const {
+    if (framework_ == Framework::kKeepsIdentifiers) return cachedItems();
     std::vector<Bag> bags = expert_.allProperties().orThrow();
     std::erase_if(bags, [&](const Bag& bag) { return isMarker(bag.get<std::wstring>(tag("ItemId"))); });
     return staticItemsOf(std::move(bags));

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "tests/system/SystemTest.h"
@@ -21,16 +22,25 @@ using Items = std::map<std::wstring, Properties>;
 
 Items itemsOf(const std::vector<Bag>& bags);
 
+/// How the framework comes to its items.
+enum class Framework {
+    kLists,
+    /// Never lists: it keeps the identifiers of the items that it finds at the start, and of those that it
+    /// hears added or is handed, and reads each item by its identifier.
+    kKeepsIdentifiers,
+};
+
 class Bench {
 public:
     /// The product of the objects with which `settle` makes sure; every rig has to have it.
     static constexpr const char* kMarkerProduct = "Patch-68";
 
     /// The expert is not started, and the storage's events are held back.
-    explicit Bench(const Expert& expert) : expert_(expert) {}
+    explicit Bench(const Expert& expert, Framework framework = Framework::kLists);
     ~Bench();
 
     const Expert& expert() const noexcept { return expert_; }
+    bool lists() const noexcept { return framework_ == Framework::kLists; }
 
     Reply start();
 
@@ -51,6 +61,9 @@ public:
     bool hasHeard(Change change, const ItemId& item);
     /// Waits for it as `await` does, and answers whether it came.
     bool comesToHear(Change change, const ItemId& item);
+    /// For a framework that keeps identifiers: answers whether it holds the item or reads it anyway, or hears
+    /// of it as added in the time that `await` waits, if it is to `wait`.
+    bool comesToHold(const ItemId& item, bool wait = true);
     /// Everything heard so far, oldest first.
     const Notifications& heard();
     /// What a listing that the bench made returned, with the number of notifications heard before it began
@@ -59,8 +72,15 @@ public:
         std::size_t began, ended;
         std::vector<ItemId> items;
     };
-    /// Lists the items as the framework does, and notes what it was given.
+    /// Lists the items as the framework does, and notes what it was given. One that keeps identifiers reads
+    /// the item of each that it has not let go, and is given those that are there, each by a listing of its
+    /// own; a read that fails fails the whole. An answer that an item it holds does not exist counts among
+    /// what it has heard, as that item's removal.
     Answer<std::vector<ItemId>> listed() const;
+    /// For a framework that keeps identifiers: one that an answer has handed over.
+    void keep(const ItemId& item) const;
+    /// The identifiers that the framework keeps, or none if it lists.
+    std::vector<ItemId> kept() const;
     const std::vector<Listing>& listings() const noexcept { return listings_; }
 
     /// Releases everything, and lets the module finish by itself: the storage sends what it holds, and one
@@ -82,9 +102,25 @@ public:
 
 private:
     std::vector<ItemId> itemIds() const;
+    Answer<std::vector<ItemId>> readKept() const;
+    /// Takes what the sink has heard. A framework that keeps identifiers holds what it hears added, until it
+    /// hears it removed.
+    void hear() const;
     Items staticItemsOf(std::vector<Bag> bags) const;
 
     const Expert& expert_;
+    const Framework framework_;
+    mutable std::vector<ItemId> kept_;
+    mutable std::set<ItemId> holds_;
+    /// Heard removed, or answered as not existing, and neither heard added nor handed over since: the
+    /// framework reads them no more.
+    mutable std::set<ItemId> letGo_;
+    /// Those whose removal it may hear once more, since it was told as they were read: it holds nothing of
+    /// them to remove.
+    mutable std::set<ItemId> removedAlready_;
+    /// The passes over the kept identifiers begun, and the one in which each item was last read.
+    mutable std::size_t passes_ = 0;
+    mutable std::map<ItemId, std::size_t> readInPass_;
     const standin::com::Ptr<Sink> sink_ = standin::com::make<Sink>();
     mutable Notifications heard_;
     mutable std::vector<Listing> listings_;

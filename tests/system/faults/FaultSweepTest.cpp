@@ -20,7 +20,7 @@ using Allowances = std::vector<Allowance>;
 /// The expert as a tool finds it once it has shown the rig.
 const Expert& startAndList(Bench& bench) {
     standin::com::check(bench.start().code, "Initialize");
-    bench.expert().allProperties().orThrow();
+    if (bench.lists()) bench.expert().allProperties().orThrow();
     // Noted, so that the check of what the framework hears knows what it was given.
     bench.listed().orThrow();
     return bench.expert();
@@ -275,10 +275,14 @@ Scenario creating(const std::string& name, const std::string& product, Names obj
         Bag request = Bag::request(resolve(changes));
         if (!request.has(tag("ProductName")))
             request.set(tag("ProductClass"), std::bit_cast<GUID>(rig::classOf(product)));
-        return [&expert, request, product] {
+        return [&bench, &expert, request, product] {
             const Reply validation = expert.validateCreate(request);
             if (!validation.succeeded()) return Outcome{validation};
             const Answer<Bag> created = expert.create(request);
+            if (created.succeeded()) {
+                const TestWork ownWork;
+                if (const auto item = created.value.find<std::wstring>(tag("ItemId"))) bench.keep(*item);
+            }
             // A framework reads the bag that a success promises, and knows the new item by it.
             EXPECT_TRUE(!created.succeeded() || namesTheNewItem(created.value, product))
                 << "a creation succeeded without naming its item";
@@ -364,8 +368,8 @@ std::vector<Scenario> allScenarios() {
 
 class FaultSweep : public testing::TestWithParam<Scenario> {
 protected:
-    static void run(Fault::Kind kind) {
-        const std::size_t faults = sweep(GetParam(), kind);
+    static void run(Fault::Kind kind, Framework framework = Framework::kLists) {
+        const std::size_t faults = sweep(GetParam(), kind, framework);
         RecordProperty("faults", static_cast<int>(faults));
         EXPECT_TRUE(faults > 0 || !GetParam().writes) << "no fault has struck";
     }
@@ -383,7 +387,24 @@ TEST_P(FaultSweep, SurvivesAnyOneCallFailing) {
     run(Fault::Kind::kOneCall);
 }
 
+/// The same for a framework that never lists, and reads each item by the identifier that it keeps.
+class FaultSweepByIdentifier : public FaultSweep {};
+
+TEST_P(FaultSweepByIdentifier, SurvivesAnyOneAllocationFailing) {
+    run(Fault::Kind::kOneAllocation, Framework::kKeepsIdentifiers);
+}
+
+TEST_P(FaultSweepByIdentifier, SurvivesMemoryRunningOutAtAnyPoint) {
+    run(Fault::Kind::kAllLaterAllocations, Framework::kKeepsIdentifiers);
+}
+
+TEST_P(FaultSweepByIdentifier, SurvivesAnyOneCallFailing) {
+    run(Fault::Kind::kOneCall, Framework::kKeepsIdentifiers);
+}
+
 INSTANTIATE_TEST_SUITE_P(, FaultSweep, testing::ValuesIn(allScenarios()), testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(, FaultSweepByIdentifier, testing::ValuesIn(allScenarios()),
+                         testing::PrintToStringParamName());
 
 }  // namespace
 }  // namespace host

@@ -5,8 +5,10 @@
 #include <set>
 #include <utility>
 
+#include "qzcfghub/Results.h"
 #include "standin/qzxrju/StringPacks.h"
 #include "standin/qzzelku/PluggedDevice.h"
+#include "standin/qzzelku/TestWork.h"
 #include "tests/system/faults/LabExcerpt.h"
 #include "tools/host/Text.h"
 
@@ -112,7 +114,8 @@ struct Reference {
 
 class Sweep {
 public:
-    Sweep(const Scenario& scenario, Fault::Kind kind) : scenario_(scenario), kind_(kind) {
+    Sweep(const Scenario& scenario, Fault::Kind kind, Framework framework)
+        : scenario_(scenario), kind_(kind), framework_(framework) {
         std::vector<std::string> objects = scenario.objects;
         objects.emplace_back(Bench::kMarkerProduct);
         rig_ = labExcerpt(objects);
@@ -131,7 +134,7 @@ private:
     void rehearse() {
         rig::loadText(rig_);
         {
-            Bench bench(expert_);
+            Bench bench(expert_, framework_);
             bench.start();
             reference_.atStart = bench.freshItems();
         }
@@ -141,7 +144,7 @@ private:
         };
         learnIds();
 
-        Bench bench(expert_);
+        Bench bench(expert_, framework_);
         const Action action = scenario_.prepare(bench);
         const std::size_t heardBefore = bench.heard().size();
         reference_.rigBefore = rigState();
@@ -173,6 +176,7 @@ private:
         reference_.cached = bench.cachedItems();
         reference_.fresh = bench.freshItems();
         checkAnnouncements(bench, heardBefore, settledAt);
+        checkKeptItems(bench);
         checkAgainstNewExpert(bench);
     }
 
@@ -181,7 +185,7 @@ private:
         rig::loadText(rig_);
         const standin::AllocationWatch watch;
         {
-            Bench bench(expert_);
+            Bench bench(expert_, framework_);
             const Action action = scenario_.prepare(bench);
             const std::size_t heardBefore = bench.heard().size();
             rig::takeJournal();
@@ -206,6 +210,7 @@ private:
             const bool harmed = !checkItems(bench, listing);
             bench.settle();
             checkAnnouncements(bench, heardBefore, settledAt);
+            checkKeptItems(bench);
             if (!harmed) checkAgainstNewExpert(bench);
             if (harmed) checkReportingAgain(bench);
         }
@@ -256,6 +261,16 @@ private:
     /// the same, and for the announcements that the scenario expects. Any other "changed" depends on what an
     /// item finds as it is read.
     void awaitWhatIsTold(Bench& bench) {
+        // A framework that keeps identifiers has no listing to find an item by: it hears of each that it does
+        // not hold and has no identifier to read, whatever the rig has come to. Once a run has failed, the
+        // others do not wait as long again.
+        if (framework_ == Framework::kKeepsIdentifiers) {
+            const bool wait = !testing::Test::HasFailure();
+            for (const rig::Identity& object : rig::servedObjects()) {
+                if (!bench.isMarker(object.id) && !bench.comesToHold(object.id, wait))
+                    return lapse(Lapse::kUnannounced);
+            }
+        }
         if (!scenario_.writes && reference_.announcements.empty()) return;
         if (rigState() != reference_.rigAfter) return;
         for (const Told& told : reference_.told) {
@@ -402,6 +417,50 @@ private:
         return expected;
     }
 
+    /// A framework that keeps identifiers finds each item that it was given as it has heard, once everything
+    /// is quiet: one whose removal it heard after it was last handed over is not there, and every other one
+    /// is, as is its object. A listing hands over what it returns and was not heard removed meanwhile, when
+    /// it ends.
+    void checkKeptItems(Bench& bench) {
+        if (framework_ != Framework::kKeepsIdentifiers) return;
+        const Notifications& heard = bench.heard();
+        // Where in what was heard each item was last handed over, and last removed.
+        std::map<ItemId, std::size_t> givenAt, removedAt;
+        for (std::size_t at = 0; at < heard.size(); ++at) {
+            for (const ItemId& item : heard[at].items) {
+                if (heard[at].change == Change::kAdded) givenAt[item] = at + 1;
+                if (heard[at].change == Change::kRemoved) removedAt[item] = at + 1;
+            }
+        }
+        for (const Bench::Listing& made : bench.listings()) {
+            for (const ItemId& item : made.items) {
+                const bool goneMeanwhile = removedAt.contains(item) && removedAt.at(item) > made.began;
+                if (!goneMeanwhile) givenAt[item] = std::max(givenAt[item], made.ended);
+            }
+        }
+        std::set<ItemId> served;
+        {
+            const standin::TestWork ownWork;
+            for (const rig::Identity& object : rig::servedObjects()) served.insert(object.id);
+        }
+        std::string wrong;
+        for (const ItemId& item : bench.kept()) {
+            if (!givenAt.contains(item) && !removedAt.contains(item)) continue;
+            const bool held = givenAt.contains(item) &&
+                              (!removedAt.contains(item) || givenAt.at(item) > removedAt.at(item));
+            const HRESULT code = bench.expert().properties(item).code;
+            const bool agrees = held ? code == S_OK && served.contains(item)
+                                     : code == QVSYS_E_ITEM_NOT_EXIST && !served.contains(item);
+            if (!agrees)
+                wrong += narrow(item) + (held ? " held" : " heard removed") + " answers " +
+                         standin::com::toHex(static_cast<std::uint32_t>(code)) + '\n';
+        }
+        if (wrong.empty()) return;
+        Difference difference;
+        difference.text = wrong + heardText(heard).text;
+        lapse(Lapse::kMisannounced, difference);
+    }
+
     /// Items go by the names of their objects where the rig still has them.
     static Difference heardText(const Notifications& heard) {
         std::map<ItemId, std::string> names;
@@ -490,6 +549,7 @@ private:
 
     const Scenario& scenario_;
     const Fault::Kind kind_;
+    const Framework framework_;
     const rig::Scope scope_;
     const Expert expert_;
     std::string rig_;
@@ -501,8 +561,8 @@ private:
 
 }  // namespace
 
-std::size_t sweep(const Scenario& scenario, Fault::Kind kind) {
-    return Sweep(scenario, kind).run();
+std::size_t sweep(const Scenario& scenario, Fault::Kind kind, Framework framework) {
+    return Sweep(scenario, kind, framework).run();
 }
 
 }  // namespace host

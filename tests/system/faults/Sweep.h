@@ -40,6 +40,6 @@ inline void PrintTo(const Scenario& scenario, std::ostream* out) {
 }
 
 /// Answers the number of faults that struck.
-std::size_t sweep(const Scenario& scenario, Fault::Kind kind);
+std::size_t sweep(const Scenario& scenario, Fault::Kind kind, Framework framework = Framework::kLists);
 
 }  // namespace host
