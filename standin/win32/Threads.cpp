@@ -3,7 +3,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <csetjmp>
 #include <exception>
 #include <memory>
@@ -143,6 +146,14 @@ void addHold(CRITICAL_SECTION* section) {
     if (section->holds++ == 0) ownerOf(section).store(pthread_self(), std::memory_order_relaxed);
 }
 
+/// On the platform a thread that takes a slim lock again while it holds it exclusively waits for ever. Here it
+/// stops at once, where it went wrong, rather than take a lock that it does not have.
+void checkTaken(int error, const char* call) {
+    if (error == 0) return;
+    std::fprintf(stderr, "%s: %s\n", call, error == EDEADLK ? "the thread holds the slim lock already" : "failed");
+    std::abort();
+}
+
 }  // namespace
 
 // The platform's critical section spins for a moment before it sleeps. No mutex does that and is re-entrant
@@ -201,7 +212,7 @@ void InitializeSRWLock(SRWLOCK* lock) {
 void AcquireSRWLockExclusive(SRWLOCK* lock) {
     if (pthread_rwlock_trywrlock(&lock->lock) != 0) {
         standin::noteCall(__func__);
-        pthread_rwlock_wrlock(&lock->lock);
+        checkTaken(pthread_rwlock_wrlock(&lock->lock), __func__);
     }
 }
 
@@ -212,7 +223,7 @@ void ReleaseSRWLockExclusive(SRWLOCK* lock) {
 void AcquireSRWLockShared(SRWLOCK* lock) {
     if (pthread_rwlock_tryrdlock(&lock->lock) != 0) {
         standin::noteCall(__func__);
-        pthread_rwlock_rdlock(&lock->lock);
+        checkTaken(pthread_rwlock_rdlock(&lock->lock), __func__);
     }
 }
 

@@ -175,6 +175,18 @@ TEST_F(StorageObserver, AnItemFoundBeforeItsRemovalWasToldIsWithdrawnAgainOnceHa
     EXPECT_FALSE(known_.contains(id));
 }
 
+// A creation expects its item, which a worker has built already; a request by name then finds it built. A
+// later answer that it does not exist ends the holding, as for any item.
+TEST_F(StorageObserver, AnExpectedItemFoundBuiltByARequestIsExpectedNoMore) {
+    request();
+    const ItemId id = rig::idOf("UsbDev");
+    tKnownItems::tListing(known_).expect(id);
+    readByName("UsbDev");
+    EXPECT_THAT(known_.expected(), IsEmpty());
+    known_.missing(id, known_.lookingUp());
+    EXPECT_FALSE(known_.contains(id));
+}
+
 TEST_F(StorageObserver, AnItemThatTheCacheHasDroppedAlreadyIsStillWithdrawn) {
     request();
     cache_.itemRemoved(rig::idOf("UsbDev"));

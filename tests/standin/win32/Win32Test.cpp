@@ -109,6 +109,21 @@ TEST(Win32Threads, CriticalSectionIsReentrantAndExcludesOthers) {
     DeleteCriticalSection(&section);
 }
 
+// On the platform the thread would wait for ever; our own layer stops it where it went wrong.
+#ifndef _WIN32
+TEST(Win32ThreadsDeathTest, ASlimLockTakenAgainByTheThreadThatHoldsItExclusivelyStops) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    SRWLOCK lock;
+    InitializeSRWLock(&lock);
+    const auto takenTwice = [&](void (*again)(SRWLOCK*)) {
+        AcquireSRWLockExclusive(&lock);
+        again(&lock);
+    };
+    EXPECT_DEATH(takenTwice(AcquireSRWLockExclusive), "holds the slim lock already");
+    EXPECT_DEATH(takenTwice(AcquireSRWLockShared), "holds the slim lock already");
+}
+#endif
+
 TEST(Win32Threads, OnlyAManualEventStaysSignalledAfterAWait) {
     for (const BOOL manual : {FALSE, TRUE}) {
         HANDLE event = CreateEventA(nullptr, manual, FALSE, nullptr);
