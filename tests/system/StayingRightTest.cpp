@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -519,6 +520,45 @@ TEST_F(StayingRight, AnObjectThatCameBackWhileMemoryRanShortIsBuiltAnew) {
     }
 }
 #endif
+
+
+/// Loses, for lack of memory, the cache's note of the next look's news, so that a listing stands in for it.
+struct LostNote {
+    std::mutex mutex;
+    std::optional<AllocationFault> fault;
+    const CallHook hook{"releaseSession", [this, tester = GetCurrentThreadId()] {
+                            const std::scoped_lock lock(mutex);
+                            if (GetCurrentThreadId() != tester && !fault) fault.emplace(1);
+                        }};
+};
+
+// The framework hears "changed" and reads the item, whose rebuild fails, once or for good, so that the old one
+// stays: it reads anew what moved.
+TEST_F(StayingRight, AChangedItemWhoseRebuildFailsAfterTheCacheLostItsNoteShowsTheChange) {
+    for (const bool always : {false, true}) {
+        for (const char* call : {"getClassIDForObject", "getProductNumberForAPI"}) {
+            SCOPED_TRACE(testing::Message() << call << (always ? " for good" : " once"));
+            sink().take();
+            startRig(labWith({"UsbDev"}));
+            const ItemId item = id("UsbDev");
+            itemIds();
+            ASSERT_EQ(expert().properties(item).orThrow().value(kName), PropertyValue(L"UsbDev"));
+            {
+                LostNote lost;
+                rig::rename("UsbDev", "Renamed");
+                ASSERT_TRUE(hears(Change::kChanged, item));
+                const std::scoped_lock lock(lost.mutex);
+                ASSERT_TRUE(lost.fault && lost.fault->fired());
+                lost.fault.reset();
+            }
+            const CallFault fault({.call = call, .always = always});
+            EXPECT_EQ(expert().properties(item).orThrow().value(kName), PropertyValue(L"Renamed"));
+            EXPECT_EQ(listed(item).value(kName), PropertyValue(L"Renamed"));
+            EXPECT_TRUE(fault.fired());
+            stop();
+        }
+    }
+}
 
 }  // namespace
 }  // namespace host

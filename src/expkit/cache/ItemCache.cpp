@@ -8,6 +8,7 @@
 #include <iterator>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <utility>
 
 #include "expkit/com/HResultException.h"
@@ -79,17 +80,21 @@ bool showTheSame(Item& one, Item& other) noexcept {
 
 /// Reads the item again, and answers whether it shows other values now, or may.
 bool readsOtherwise(Item& item) noexcept {
-    bool reading = false;
+    std::optional<PropertyBagHandle> shown;
     try {
-        const PropertyBagHandle shown = item.getProperties();
-        reading = true;
+        shown.emplace(item.getProperties());
         item.markStale();
         item.refreshIfStale();
-        return !sameStatic(item, shown, item, item.getProperties());
+        return !sameStatic(item, *shown, item, item.getProperties());
     } catch (...) {
         // Unread, it stays as it was. A read that stopped halfway keeps what it had read, which the next one
         // would take for what the item showed.
-        return reading;
+        if (!shown) return false;
+        try {
+            return !sameStatic(item, *shown, item, item.getProperties());
+        } catch (...) {
+            return true;
+        }
     }
 }
 
@@ -212,6 +217,9 @@ void ItemCache::noteBuilt(const BuiltItems& built) {
             if (takeOver(entry, item)) {
                 unbuilt_.erase(entry->first);
             } else if (item->isBuiltShort()) {
+                // What the old one reads on refresh is read now, and the framework hears if it moved; what
+                // is read only as an item is built waits for the item built whole.
+                if (readsOtherwise(*entry->second)) factory_.replaced(entry->first);
                 try {
                     unbuilt_.try_emplace(entry->first, Retry{GetTickCount64() + kRetryInterval});
                 } catch (const std::bad_alloc&) {
@@ -249,6 +257,9 @@ void ItemCache::noteUnbuilt(const std::vector<ItemId>& asked, const BuiltItems& 
             // One that has an item is tried again too, for that item may show what is no longer so. One that
             // is tried again keeps the time of that try.
             unbuilt_.try_emplace(id, Retry{due}).first->second.failure = failure;
+            if (const auto old = items_.find(id); old != items_.end()) {
+                if (readsOtherwise(*old->second)) factory_.replaced(id);
+            }
         }
     } catch (const std::bad_alloc&) {
         // Only a listing can find them now.
