@@ -152,14 +152,15 @@ std::uint64_t tKnownItems::lookingUp() noexcept {
     return begin();
 }
 
-bool tKnownItems::reading(const ItemId& name, std::uint64_t since) noexcept {
+bool tKnownItems::found(const ItemId& name, std::uint64_t since) noexcept {
     // Most requests name what the framework holds already. Anything may move once the shared lock is let go,
     // so what is not held as it is, is handed over under the exclusive lock as if the check had never been.
     return holdsAsItIs(name, since) || handOver(name, since, tGiven::kFound);
 }
 
-bool tKnownItems::found(const ItemId& name, std::uint64_t since) noexcept {
-    const bool given = reading(name, since);
+bool tKnownItems::answered(const ItemId& name, std::uint64_t since) noexcept {
+    // Held since it was found, unless an observation has recorded what went or changed since then.
+    const bool given = !held_->recorded || found(name, since);
     end(since);
     return given;
 }

@@ -50,8 +50,8 @@ public:
     /// A request that names an item hands it over once the item is found, unless the item's object went
     /// meanwhile and has not been seen to come back. One that finds none ends the holding.
     std::uint64_t lookingUp() noexcept override;
-    bool reading(const expkit::ItemId& name, std::uint64_t since) noexcept override;
     bool found(const expkit::ItemId& name, std::uint64_t since) noexcept override;
+    bool answered(const expkit::ItemId& name, std::uint64_t since) noexcept override;
     void missing(const expkit::ItemId& name, std::uint64_t since) noexcept override;
     void abandoned(std::uint64_t since) noexcept override;
 

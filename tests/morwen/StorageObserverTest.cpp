@@ -78,6 +78,7 @@ protected:
         const ItemId id = rig::idOf(name);
         cache_.getItem(id);
         EXPECT_TRUE(known_.found(id, since));
+        EXPECT_TRUE(known_.answered(id, since));
     }
 
     /// Lets everything run its course, and answers what the framework was told: "removed A, changed B C".
@@ -171,6 +172,7 @@ TEST_F(StorageObserver, AnItemFoundBeforeItsRemovalWasToldIsNotHandedOver) {
     rig::remove("UsbDev");
     EXPECT_EQ(told(), "removed UsbDev");
     EXPECT_FALSE(known_.found(id, since));
+    known_.abandoned(since);
     EXPECT_EQ(told(), "");
     EXPECT_FALSE(known_.contains(id));
 }

@@ -314,23 +314,16 @@ TEST_F(KnownItems, AReadThatRacesTheRemovalOfItsItemLeavesTheFrameworkHoldingNot
         EXPECT_TRUE(hears(Change::kChanged, id("NetChassis")));
     };
     for (const auto& [how, read, answers] : reads) {
-        // The readers that the read opens, the first as the cache is brought up to date, the last as it reads
-        // the item.
-        std::size_t readers = 0;
-        {
-            heldAndChanged();
-            const auto opened = std::make_shared<std::atomic<std::size_t>>(0);
-            const CallHook counting = onTester("openReader", 0, {}, opened);
-            read(expert(), id("NetChassis"));
-            readers = *opened;
-            stop();
-        }
-        for (const std::size_t reader : {std::size_t{1}, readers}) {
+        for (const bool upToDate : {false, true}) {
             for (const auto& [what, removal, back] : meanwhile) {
-                SCOPED_TRACE(std::string(how) + " held at reader " + std::to_string(reader) + ", the item " +
-                             what);
+                SCOPED_TRACE(std::string(how) +
+                             (upToDate ? " held as it reads the item" : " held in its update") +
+                             ", the item " + what);
                 sink().take();
                 heldAndChanged();
+                // Another request brings the cache up to date, so that the read opens readers only for the
+                // item.
+                if (upToDate) expert().properties(id("Dev1")).orThrow();
                 const ItemId chassis = id("NetChassis");
 
                 std::atomic<bool> answered = false;
@@ -349,7 +342,7 @@ TEST_F(KnownItems, AReadThatRacesTheRemovalOfItsItemLeavesTheFrameworkHoldingNot
                     });
                 Reply answer;
                 {
-                    const CallHook reading = onTester("openReader", reader, [&] {
+                    const CallHook reading = onTester("openReader", 1, [&] {
                         if (removal == tRemoval::kNone) {
                             rig::edit("NetChassis", R"({"attributes": {"secondAddress": "198.51.100.12"}})");
                             EXPECT_TRUE(hears(Change::kChanged, chassis));
@@ -371,7 +364,7 @@ TEST_F(KnownItems, AReadThatRacesTheRemovalOfItsItemLeavesTheFrameworkHoldingNot
                         EXPECT_TRUE(hears(Change::kAdded, id("After")));
                     });
                     answer = read(expert(), chassis);
-                    ASSERT_GE(reading.count(), reader);
+                    ASSERT_GE(reading.count(), 1U);
                 }
                 answered = true;
                 release.set_value();

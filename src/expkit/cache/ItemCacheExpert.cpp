@@ -83,7 +83,8 @@ SharedPtr<Item> ItemCacheExpert::currentItem(const ItemId& name) {
     }
     const std::uint64_t since = lookups_->lookingUp();
     SharedPtr<Item> item = lookUp(name, since);
-    if (!lookups_->found(name, since)) throw ItemNotExistException();
+    const bool found = lookups_->found(name, since);
+    if (!lookups_->answered(name, since) || !found) throw ItemNotExistException();
     return item;
 }
 
@@ -96,7 +97,7 @@ auto ItemCacheExpert::readItem(const ItemId& name, Read read)
     }
     const std::uint64_t since = lookups_->lookingUp();
     const SharedPtr<Item> item = lookUp(name, since);
-    if (!lookups_->reading(name, since)) {
+    if (!lookups_->found(name, since)) {
         lookups_->abandoned(since);
         throw ItemNotExistException();
     }
@@ -106,12 +107,12 @@ auto ItemCacheExpert::readItem(const ItemId& name, Read read)
         try {
             return read(item);
         } catch (...) {
-            if (!lookups_->found(name, since)) throw ItemNotExistException();
+            if (!lookups_->answered(name, since)) throw ItemNotExistException();
             throw;
         }
     };
     const auto handOver = [&] {
-        if (!lookups_->found(name, since)) throw ItemNotExistException();
+        if (!lookups_->answered(name, since)) throw ItemNotExistException();
     };
     if constexpr (std::is_void_v<std::invoke_result_t<Read&, const SharedPtr<Item>&>>) {
         answer();

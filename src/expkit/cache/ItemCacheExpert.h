@@ -17,15 +17,14 @@ namespace expkit {
 class ItemLookups {
 public:
     /// Before the cache is brought up to date. What it answers goes to the calls that follow, the last of
-    /// which is one of `found`, `missing` and `abandoned`.
+    /// which is one of `answered`, `missing` and `abandoned`.
     virtual std::uint64_t lookingUp() noexcept = 0;
-    /// The item was found, and the request is about to read it: it is handed over as by `found`, so that
-    /// news that the read makes reaches the framework, and the look-up stays under way until the answer.
-    [[nodiscard]] virtual bool reading(const ItemId& name, std::uint64_t since) noexcept = 0;
-    /// The item was found, or a read of it has its answer or has failed. False if the item's object went
-    /// while the request was under way, and is not served now: the item is no longer held, and the request
-    /// answers that it does not exist.
+    /// The item was found, and is handed over before the request uses it, so that the news that it makes
+    /// reaches the framework. False if the item's object went while the request was under way, and is not
+    /// served now: the item is no longer held, and the request answers that it does not exist.
     [[nodiscard]] virtual bool found(const ItemId& name, std::uint64_t since) noexcept = 0;
+    /// After `found`: the request has its answer, or has failed. False as for `found`.
+    [[nodiscard]] virtual bool answered(const ItemId& name, std::uint64_t since) noexcept = 0;
     /// The cache holds no such item.
     virtual void missing(const ItemId& name, std::uint64_t since) noexcept = 0;
     /// The look-up failed otherwise.
