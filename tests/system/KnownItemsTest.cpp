@@ -357,20 +357,16 @@ TEST_F(KnownItems, AReadThatRacesTheRemovalOfItsItemLeavesTheFrameworkHoldingNot
                 // item.
                 if (upToDate) expert().properties(id("Dev1")).orThrow();
                 const ItemId chassis = id("NetChassis");
+                sink().take();
 
                 std::atomic<bool> answered = false;
-                std::atomic<int> removalsAfterAnswer = 0;
                 std::promise<void> arrived, release;
                 std::shared_future<void> released = release.get_future().share();
                 sink().setAction(
                     [&, released, holding = removal == tRemoval::kBeingHeard](const Notification& told) {
-                        if (!tells(told, Change::kRemoved, chassis)) return;
-                        if (answered) {
-                            ++removalsAfterAnswer;
-                        } else if (holding) {
-                            arrived.set_value();
-                            (void)released.wait_for(kPatience);
-                        }
+                        if (!tells(told, Change::kRemoved, chassis) || answered || !holding) return;
+                        arrived.set_value();
+                        (void)released.wait_for(kPatience);
                     });
                 Reply answer;
                 {
@@ -406,10 +402,10 @@ TEST_F(KnownItems, AReadThatRacesTheRemovalOfItsItemLeavesTheFrameworkHoldingNot
                     rig::remove("NetChassis");
                     EXPECT_TRUE(hears(Change::kRemoved, chassis)) << "the framework no longer holds the item";
                 } else {
-                    settle();
-                    EXPECT_TRUE(answer.code == QVSYS_E_ITEM_NOT_EXIST || removalsAfterAnswer != 0)
-                        << "the read answered " << standin::com::toHex(static_cast<ULONG>(answer.code))
-                        << " and the framework is left holding a gone item";
+                    EXPECT_THAT(answer, Answers(QVSYS_E_ITEM_NOT_EXIST))
+                        << "the framework would be left holding a gone item";
+                    EXPECT_EQ(count(settle(), Change::kChanged, chassis), 0)
+                        << "the framework heard of an item that it does not hold";
                 }
                 sink().setAction({});
                 stop();
