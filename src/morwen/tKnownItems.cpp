@@ -36,9 +36,15 @@ struct tKnownItems::tHolding final : expkit::Holdings {
     std::set<ItemId> dropped;
     /// Given before they were built: the framework hears that they changed once they are.
     std::set<ItemId> expected;
+    struct tWent {
+        std::uint64_t when = 0;
+        /// An observation has seen the object again since: it is served, though a listing still leaves out
+        /// what it showed of the object before it went.
+        bool back = false;
+    };
     /// When each object went, counted in listings begun, while a listing or look-up is under way that may
     /// still show it.
-    std::map<ItemId, std::uint64_t> vanished;
+    std::map<ItemId, tWent> vanished;
     /// Likewise, when each item changed that the framework did not hold: a listing that began earlier may
     /// hand it over as it was, and has to have it announced as changed.
     std::map<ItemId, std::uint64_t> changedUnknown;
@@ -108,19 +114,26 @@ bool tKnownItems::hold(const ItemId& id, std::uint64_t began) {
 }
 
 bool tKnownItems::movedSince(const ItemId& id, std::uint64_t began) const noexcept {
-    const auto since = [&](const std::map<ItemId, std::uint64_t>& when) {
-        if (when.empty()) return false;
-        const auto found = when.find(id);
-        return found != when.end() && found->second >= began;
+    const auto since = [&](const auto& records, auto when) {
+        if (records.empty()) return false;
+        const auto found = records.find(id);
+        return found != records.end() && std::invoke(when, found->second) >= began;
     };
-    return since(held_->vanished) || since(held_->changedUnknown);
+    return since(held_->vanished, &tHolding::tWent::when) || since(held_->changedUnknown, std::identity{});
 }
 
 bool tKnownItems::movedSince(std::uint64_t began) const noexcept {
-    const auto since = [&](const std::map<ItemId, std::uint64_t>& when) {
-        return std::ranges::any_of(when, [&](const auto& entry) { return entry.second >= began; });
+    const auto since = [&](const auto& records, auto when) {
+        return std::ranges::any_of(
+            records, [&](const auto& entry) { return std::invoke(when, entry.second) >= began; });
     };
-    return since(held_->vanished) || since(held_->changedUnknown);
+    return since(held_->vanished, &tHolding::tWent::when) || since(held_->changedUnknown, std::identity{});
+}
+
+bool tKnownItems::goneSince(const ItemId& id, std::uint64_t began) const noexcept {
+    if (held_->vanished.empty()) return false;
+    const auto went = held_->vanished.find(id);
+    return went != held_->vanished.end() && went->second.when >= began && !went->second.back;
 }
 
 void tKnownItems::lookAgain(std::span<const ItemId> ids, std::set<ItemId>&& built) noexcept {
@@ -139,11 +152,17 @@ std::uint64_t tKnownItems::lookingUp() noexcept {
     return begin();
 }
 
-void tKnownItems::found(const ItemId& name, std::uint64_t since) noexcept {
+bool tKnownItems::found(const ItemId& name, std::uint64_t since) noexcept {
     // Most requests name what the framework holds already. Anything may move once the shared lock is let go,
     // so what is not held as it is, is handed over under the exclusive lock as if the check had never been.
-    if (!holdsAsItIs(name, since)) handOver(name, since);
+    return holdsAsItIs(name, since) || handOver(name, since, tGiven::kFound);
+}
+
+bool tKnownItems::answered(const ItemId& name, std::uint64_t since) noexcept {
+    // Held since it was found, unless an observation has recorded what went or changed since then.
+    const bool given = !held_->recorded || found(name, since);
     end(since);
+    return given;
 }
 
 bool tKnownItems::holdsAsItIs(const ItemId& id, std::uint64_t began) const noexcept {
@@ -151,17 +170,24 @@ bool tKnownItems::holdsAsItIs(const ItemId& id, std::uint64_t began) const noexc
     return held_->ids.contains(id) && !held_->expected.contains(id) && !movedSince(id, began);
 }
 
-void tKnownItems::handOver(const ItemId& id, std::uint64_t began, bool built) noexcept {
+bool tKnownItems::handOver(const ItemId& id, std::uint64_t began, tGiven given) noexcept {
     bool moved = false;
     try {
         const std::scoped_lock lock(held_->lock);
+        // The framework may be hearing of its removal now, or have heard it: given the item after that, it
+        // would hold a gone item and hear of it no more. Told that it does not exist, it holds nothing.
+        if (given == tGiven::kFound && goneSince(id, began)) {
+            held_->ids.erase(id);
+            return false;
+        }
         moved = hold(id, began);
-        if (built) held_->expected.erase(id);
+        if (given != tGiven::kDescribed) held_->expected.erase(id);
     } catch (const std::bad_alloc&) {
         compareLater();
-        return;
+        return true;
     }
     if (moved) lookAgain({&id, 1});
+    return true;
 }
 
 void tKnownItems::compareLater() noexcept {
@@ -200,7 +226,7 @@ void tKnownItems::tListing::leaveOutGone(std::vector<ItemId>& ids) const noexcep
     if (vanished.empty()) return;
     for (ItemId& id : ids) {
         const auto went = vanished.find(id);
-        if (went != vanished.end() && went->second >= began_) id.clear();
+        if (went != vanished.end() && went->second.when >= began_) id.clear();
     }
 }
 
@@ -239,7 +265,7 @@ void tKnownItems::tListing::deliver(std::span<const ItemId> ids) noexcept {
 }
 
 void tKnownItems::tListing::handOver(const ItemId& id, bool built) noexcept {
-    known_.handOver(id, began_, built);
+    (void)known_.handOver(id, began_, built ? tGiven::kBuilt : tGiven::kDescribed);
 }
 
 bool tKnownItems::tListing::expect(const ItemId& id) noexcept {
@@ -302,11 +328,12 @@ bool tKnownItems::decide(tAnnouncement& told) noexcept {
     // Everything that the lock may keep is made ready first. Without it, the additions are left to a
     // comparison, and a listing under way may show a vanished object once more; the removal is not held up
     // for that.
-    std::map<ItemId, std::uint64_t> vanished, changed;
+    std::map<ItemId, tHolding::tWent> vanished;
+    std::map<ItemId, std::uint64_t> changed;
     std::set<ItemId> claimed;
     bool whole = true;
     try {
-        for (const ItemId& id : told.vanished) vanished.emplace(id, 0);
+        for (const ItemId& id : told.vanished) vanished.emplace(id, tHolding::tWent{});
         for (const ItemId& id : told.changed) changed.emplace(id, 0);
         claimed.insert(told.added.begin(), told.added.end());
     } catch (...) {
@@ -320,12 +347,18 @@ bool tKnownItems::decide(tAnnouncement& told) noexcept {
     const std::scoped_lock lock(held.lock);
     if (held.underWay != 0) {
         held.recorded = true;
-        for (auto& [id, when] : vanished) {
-            when = held.listingsBegun;
+        for (auto& [id, went] : vanished) {
+            went.when = held.listingsBegun;
             if (const auto recorded = held.vanished.find(id); recorded != held.vanished.end())
-                recorded->second = when;
+                recorded->second = went;
         }
         held.vanished.merge(vanished);
+    }
+    if (!held.vanished.empty()) {
+        for (const ItemId& id : told.added) {
+            if (const auto went = held.vanished.find(id); went != held.vanished.end())
+                went->second.back = true;
+        }
     }
     // The first listing has nothing to bring in of an object that has gone, nor is it to be announced.
     for (const ItemId& id : told.vanished) {

@@ -47,10 +47,11 @@ public:
     /// with other news.
     void replaced(const expkit::ItemId& id) noexcept override;
 
-    /// A request that names an item hands it over once the item is found. One that finds none ends the
-    /// holding.
+    /// A request that names an item hands it over once the item is found, unless the item's object went
+    /// meanwhile and has not been seen to come back. One that finds none ends the holding.
     std::uint64_t lookingUp() noexcept override;
-    void found(const expkit::ItemId& name, std::uint64_t since) noexcept override;
+    bool found(const expkit::ItemId& name, std::uint64_t since) noexcept override;
+    bool answered(const expkit::ItemId& name, std::uint64_t since) noexcept override;
     void missing(const expkit::ItemId& name, std::uint64_t since) noexcept override;
     void abandoned(std::uint64_t since) noexcept override;
 
@@ -132,12 +133,18 @@ private:
     /// Whether handing `id` over would change nothing: the framework holds it, built, and its object has not
     /// gone or changed since `began`. Takes the lock shared.
     bool holdsAsItIs(const expkit::ItemId& id, std::uint64_t began) const noexcept;
-    void handOver(const expkit::ItemId& id, std::uint64_t began, bool built = true) noexcept;
+    /// How an item is handed over: built, only described before it could be built, or as a request that
+    /// looked it up found it, which does not hand over an object that went since `began`.
+    enum class tGiven { kBuilt, kDescribed, kFound };
+    /// Answers false if it did not hand the item over, and the framework holds it no longer.
+    bool handOver(const expkit::ItemId& id, std::uint64_t began, tGiven given) noexcept;
     /// What the framework could not be given a record of, a comparison with what it holds finds.
     void compareLater() noexcept;
     /// Whether an object, or this one, went or changed since `began`. Under the lock.
     bool movedSince(std::uint64_t began) const noexcept;
     bool movedSince(const expkit::ItemId& id, std::uint64_t began) const noexcept;
+    /// Whether this object went since `began`, and has not been seen to come back. Under the lock.
+    bool goneSince(const expkit::ItemId& id, std::uint64_t began) const noexcept;
     /// Held, or being announced as added. Under the lock.
     bool isKnown(const expkit::ItemId& id) const noexcept;
     /// Sets the mark that a listing has been handed over, and answers what was built before it that the

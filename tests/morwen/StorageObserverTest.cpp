@@ -77,7 +77,8 @@ protected:
         cache_.update();
         const ItemId id = rig::idOf(name);
         cache_.getItem(id);
-        known_.found(id, since);
+        EXPECT_TRUE(known_.found(id, since));
+        EXPECT_TRUE(known_.answered(id, since));
     }
 
     /// Lets everything run its course, and answers what the framework was told: "removed A, changed B C".
@@ -160,8 +161,8 @@ TEST_F(StorageObserver, AnItemReadWhileItsAdditionCouldNotBeToldIsStillWithdrawn
 }
 
 // A request finds the item, and its removal is told before the request hands the item over: the framework,
-// which is given the item after it heard of its removal, hears of that once more.
-TEST_F(StorageObserver, AnItemFoundBeforeItsRemovalWasToldIsWithdrawnAgainOnceHandedOver) {
+// which heard of its removal, is told that it does not exist rather than given it, and hears no more of it.
+TEST_F(StorageObserver, AnItemFoundBeforeItsRemovalWasToldIsNotHandedOver) {
     known_.announceThrough(reporter_);
     request();
     const ItemId id = rig::idOf("UsbDev");
@@ -170,8 +171,9 @@ TEST_F(StorageObserver, AnItemFoundBeforeItsRemovalWasToldIsWithdrawnAgainOnceHa
     cache_.getItem(id);
     rig::remove("UsbDev");
     EXPECT_EQ(told(), "removed UsbDev");
-    known_.found(id, since);
-    EXPECT_EQ(told(), "removed UsbDev");
+    EXPECT_FALSE(known_.found(id, since));
+    known_.abandoned(since);
+    EXPECT_EQ(told(), "");
     EXPECT_FALSE(known_.contains(id));
 }
 

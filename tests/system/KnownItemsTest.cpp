@@ -300,6 +300,124 @@ TEST_F(KnownItems, AnItemsOwnChangeNeverComesAfterItsRemoval) {
         0);
 }
 
+// The framework reads an item that it holds, and while the read is under way another tool removes the item
+// and the framework hears of it, or is hearing of it. Handed the item after that, the framework would hold a
+// gone item and never hear of it again: it is told that the item does not exist, or hears of its removal once
+// more. An item that only changed meanwhile, or that came back, it keeps. The read is held as the cache is
+// brought up to date, before the item is looked up, or as the item itself is read.
+TEST_F(KnownItems, AReadThatRacesTheRemovalOfItsItemLeavesTheFrameworkHoldingNothingThatWent) {
+    const struct {
+        const char* how;
+        std::function<Reply(const Expert&, const ItemId&)> read;
+        HRESULT answers = S_OK;
+    } reads[] = {
+        {"GetItemProperties",
+         [](const Expert& expert, const ItemId& item) { return expert.properties(item); }},
+        {"GetItemPropertiesForTags",
+         [](const Expert& expert, const ItemId& item) {
+             return expert.propertiesForTags(item, {kPresence});
+         }},
+        // What it promises is never told of an item that the framework does not hold.
+        {"GetItemPropertiesForTags, asynchronously",
+         [](const Expert& expert, const ItemId& item) {
+             return expert.propertiesForTags(item, {kPresence}, true);
+         },
+         QVSYS_E_REFRESH_PENDING},
+        {"EnumItemDynamicTags",
+         [](const Expert& expert, const ItemId& item) { return expert.dynamicTags(item); }},
+    };
+    enum class tRemoval { kNone, kHeard, kBeingHeard };
+    const struct {
+        const char* what;
+        tRemoval removal;
+        bool back;
+    } meanwhile[] = {
+        {"removed, and its removal heard", tRemoval::kHeard, false},
+        // The notification is held until the read has answered: the worker has yet to count it as heard.
+        {"removed, and its removal being heard", tRemoval::kBeingHeard, false},
+        {"changed", tRemoval::kNone, false},
+        {"removed and back", tRemoval::kHeard, true},
+    };
+    // Held, changed so that the read reads it from the storage.
+    const auto heldAndChanged = [&] {
+        startLab();
+        expert().itemIds().orThrow();
+        rig::edit("NetChassis", R"({"attributes": {"secondAddress": "198.51.100.11"}})");
+        EXPECT_TRUE(hears(Change::kChanged, id("NetChassis")));
+    };
+    for (const auto& [how, read, answers] : reads) {
+        for (const bool upToDate : {false, true}) {
+            for (const auto& [what, removal, back] : meanwhile) {
+                SCOPED_TRACE(std::string(how) +
+                             (upToDate ? " held as it reads the item" : " held in its update") +
+                             ", the item " + what);
+                sink().take();
+                heldAndChanged();
+                // Another request brings the cache up to date, so that the read opens readers only for the
+                // item.
+                if (upToDate) expert().properties(id("Dev1")).orThrow();
+                const ItemId chassis = id("NetChassis");
+
+                std::atomic<bool> answered = false;
+                std::atomic<int> removalsAfterAnswer = 0;
+                std::promise<void> arrived, release;
+                std::shared_future<void> released = release.get_future().share();
+                sink().setAction(
+                    [&, released, holding = removal == tRemoval::kBeingHeard](const Notification& told) {
+                        if (!tells(told, Change::kRemoved, chassis)) return;
+                        if (answered) {
+                            ++removalsAfterAnswer;
+                        } else if (holding) {
+                            arrived.set_value();
+                            (void)released.wait_for(kPatience);
+                        }
+                    });
+                Reply answer;
+                {
+                    const CallHook reading = onTester("openReader", 1, [&] {
+                        if (removal == tRemoval::kNone) {
+                            rig::edit("NetChassis", R"({"attributes": {"secondAddress": "198.51.100.12"}})");
+                            EXPECT_TRUE(hears(Change::kChanged, chassis));
+                            return;
+                        }
+                        rig::remove("NetChassis");
+                        if (removal == tRemoval::kBeingHeard) {
+                            EXPECT_EQ(arrived.get_future().wait_for(kPatience), std::future_status::ready);
+                            return;
+                        }
+                        EXPECT_TRUE(hears(Change::kRemoved, chassis));
+                        if (back) {
+                            rig::add("NetChassis", R"({"product": "Rookery-8N"})");
+                            EXPECT_TRUE(hears(Change::kAdded, chassis));
+                        }
+                        // An observation after the removal's has begun: the worker counts the removal as
+                        // heard.
+                        rig::add("After", R"({"product": "Wren-21", "present": false})");
+                        EXPECT_TRUE(hears(Change::kAdded, id("After")));
+                    });
+                    answer = read(expert(), chassis);
+                    ASSERT_GE(reading.count(), 1U);
+                }
+                answered = true;
+                release.set_value();
+                if (removal == tRemoval::kNone || back) {
+                    EXPECT_THAT(answer, Answers(answers));
+                    sink().take();
+                    rig::remove("NetChassis");
+                    EXPECT_TRUE(hears(Change::kRemoved, chassis)) << "the framework no longer holds the item";
+                } else {
+                    settle();
+                    EXPECT_TRUE(answer.code == QVSYS_E_ITEM_NOT_EXIST || removalsAfterAnswer != 0)
+                        << "the read answered " << standin::com::toHex(static_cast<ULONG>(answer.code))
+                        << " and the framework is left holding a gone item";
+                }
+                sink().setAction({});
+                stop();
+            }
+        }
+    }
+}
+
 TEST_F(KnownItems, AnItemWhoseBagTheCollectionRefusedIsAnnouncedAsAdded) {
     startLab();
     std::vector<Bag> bags;

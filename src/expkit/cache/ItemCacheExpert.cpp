@@ -63,23 +63,64 @@ BagPtr ItemCacheExpert::freshProperties(Item& item) {
     return item.getProperties().bag();
 }
 
-SharedPtr<Item> ItemCacheExpert::currentItem(const ItemId& name) {
-    if (!lookups_) {
-        cache_.update();
-        return cache_.getItem(name);
-    }
-    const std::uint64_t since = lookups_->lookingUp();
+SharedPtr<Item> ItemCacheExpert::lookUp(const ItemId& name, std::uint64_t since) {
     try {
         cache_.update();
-        SharedPtr<Item> item = cache_.getItem(name);
-        lookups_->found(name, since);
-        return item;
+        return cache_.getItem(name);
     } catch (const ItemNotExistException&) {
         lookups_->missing(name, since);
         throw;
     } catch (...) {
         lookups_->abandoned(since);
         throw;
+    }
+}
+
+SharedPtr<Item> ItemCacheExpert::currentItem(const ItemId& name) {
+    if (!lookups_) {
+        cache_.update();
+        return cache_.getItem(name);
+    }
+    const std::uint64_t since = lookups_->lookingUp();
+    SharedPtr<Item> item = lookUp(name, since);
+    const bool found = lookups_->found(name, since);
+    if (!lookups_->answered(name, since) || !found) throw ItemNotExistException();
+    return item;
+}
+
+template <class Read>
+auto ItemCacheExpert::readItem(const ItemId& name, Read read)
+    -> std::invoke_result_t<Read&, const SharedPtr<Item>&> {
+    if (!lookups_) {
+        cache_.update();
+        return read(cache_.getItem(name));
+    }
+    const std::uint64_t since = lookups_->lookingUp();
+    const SharedPtr<Item> item = lookUp(name, since);
+    if (!lookups_->found(name, since)) {
+        lookups_->abandoned(since);
+        throw ItemNotExistException();
+    }
+    // A read that fails hands the item over too, as a framework that named it keeps it. One that failed, or
+    // promised news, of an object that went meanwhile, answers that it does not exist.
+    const auto answer = [&] {
+        try {
+            return read(item);
+        } catch (...) {
+            if (!lookups_->answered(name, since)) throw ItemNotExistException();
+            throw;
+        }
+    };
+    const auto handOver = [&] {
+        if (!lookups_->answered(name, since)) throw ItemNotExistException();
+    };
+    if constexpr (std::is_void_v<std::invoke_result_t<Read&, const SharedPtr<Item>&>>) {
+        answer();
+        handOver();
+    } else {
+        auto made = answer();
+        handOver();
+        return made;
     }
 }
 
@@ -97,28 +138,29 @@ void ItemCacheExpert::getAllItemProperties(std::vector<BagPtr>& bags, std::vecto
 }
 
 BagPtr ItemCacheExpert::getItemProperties(const ItemId& name) {
-    return freshProperties(*currentItem(name));
+    return readItem(name, [&](const SharedPtr<Item>& item) { return freshProperties(*item); });
 }
 
 BagPtr ItemCacheExpert::getItemPropertiesForTags(const ItemId& name, const TagVector& tags,
                                                  bool asynchronous) {
-    const SharedPtr<Item> item = currentItem(name);
-    const bool wasShort = item->isRefreshedShort();
-    item->markStale();
-    item->refreshIfStale();
-    checkRead(*item, wasShort);
+    return readItem(name, [&](const SharedPtr<Item>& item) {
+        const bool wasShort = item->isRefreshedShort();
+        item->markStale();
+        item->refreshIfStale();
+        checkRead(*item, wasShort);
 
-    if (const TagVector dynamic = dynamicTagsAmong(tags, *item); !dynamic.empty()) {
-        if (asynchronous) {
-            // "Pending" promises a notification, so all that it needs is in hand before the answer.
-            TaskHandle task = makeTask(AsyncAttributeUpdater{
-                handler_.prepare(NotificationKind::kChanged, {item->getName()}), item, tags});
-            if (task.empty() || !queue_.enqueue(std::move(task))) throw std::bad_alloc();
-            throw RefreshPendingException(kRefreshQueued);
+        if (const TagVector dynamic = dynamicTagsAmong(tags, *item); !dynamic.empty()) {
+            if (asynchronous) {
+                // "Pending" promises a notification, so all that it needs is in hand before the answer.
+                TaskHandle task = makeTask(AsyncAttributeUpdater{
+                    handler_.prepare(NotificationKind::kChanged, {item->getName()}), item, tags});
+                if (task.empty() || !queue_.enqueue(std::move(task))) throw std::bad_alloc();
+                throw RefreshPendingException(kRefreshQueued);
+            }
+            if (item->updateTags(dynamic)) handler_.notifyItem(NotificationKind::kChanged, name);
         }
-        if (item->updateTags(dynamic)) handler_.notifyItem(NotificationKind::kChanged, name);
-    }
-    return item->getProperties().bag();
+        return item->getProperties().bag();
+    });
 }
 
 void ItemCacheExpert::setLanguage(std::uint32_t languageId) {
@@ -148,10 +190,11 @@ void ItemCacheExpert::applyItemProperties(const ItemId& name, const PropertyBagH
 }
 
 void ItemCacheExpert::getItemDynamicTags(const ItemId& name, TagSet& tags) {
-    const SharedPtr<Item> item = currentItem(name);
-    const bool wasShort = item->isRefreshedShort();
-    item->getDynamicTags(tags);
-    checkRead(*item, wasShort);
+    readItem(name, [&](const SharedPtr<Item>& item) {
+        const bool wasShort = item->isRefreshedShort();
+        item->getDynamicTags(tags);
+        checkRead(*item, wasShort);
+    });
 }
 
 void ItemCacheExpert::selfTestItem(const ItemId& name, std::int32_t mode, bool& result, std::wstring& text) {
@@ -195,10 +238,11 @@ void ItemCacheExpert::deleteItem(const ItemId& name, std::int32_t mode, bool& fl
 }
 
 void ItemCacheExpert::getItemExportTags(const ItemId& name, TagSet& tags) {
-    const SharedPtr<Item> item = currentItem(name);
-    const bool wasShort = item->isRefreshedShort();
-    item->collectExportTags(tags);
-    checkRead(*item, wasShort);
+    readItem(name, [&](const SharedPtr<Item>& item) {
+        const bool wasShort = item->isRefreshedShort();
+        item->collectExportTags(tags);
+        checkRead(*item, wasShort);
+    });
 }
 
 }  // namespace expkit

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "expkit/cache/ItemCacheInterface.h"
@@ -15,9 +16,15 @@ namespace expkit {
 /// Hears of each item that an operation looks up by name.
 class ItemLookups {
 public:
-    /// Before the cache is brought up to date. What it answers goes to the one of the three that follows.
+    /// Before the cache is brought up to date. What it answers goes to the calls that follow, the last of
+    /// which is one of `answered`, `missing` and `abandoned`.
     virtual std::uint64_t lookingUp() noexcept = 0;
-    virtual void found(const ItemId& name, std::uint64_t since) noexcept = 0;
+    /// The item was found, and is handed over before the request uses it, so that the news that it makes
+    /// reaches the framework. False if the item's object went while the request was under way, and is not
+    /// served now: the item is no longer held, and the request answers that it does not exist.
+    [[nodiscard]] virtual bool found(const ItemId& name, std::uint64_t since) noexcept = 0;
+    /// After `found`: the request has its answer, or has failed. False as for `found`.
+    [[nodiscard]] virtual bool answered(const ItemId& name, std::uint64_t since) noexcept = 0;
     /// The cache holds no such item.
     virtual void missing(const ItemId& name, std::uint64_t since) noexcept = 0;
     /// The look-up failed otherwise.
@@ -69,7 +76,14 @@ public:
     void getItemExportTags(const ItemId& name, TagSet& tags);
 
 private:
+    /// For a request that acts on the item: one whose object went while it was being looked up is not acted
+    /// on.
     SharedPtr<Item> currentItem(const ItemId& name);
+    /// For a request that only reads the item: what `read` answers hands the item over unless its object went
+    /// while the request was under way, up to the moment the answer is ready.
+    template <class Read>
+    auto readItem(const ItemId& name, Read read) -> std::invoke_result_t<Read&, const SharedPtr<Item>&>;
+    SharedPtr<Item> lookUp(const ItemId& name, std::uint64_t since);
     std::vector<SharedPtr<Item>> currentItems();
     void checkRead(Item& item, bool wasShort) noexcept;
     BagPtr freshProperties(Item& item);
