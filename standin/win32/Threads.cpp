@@ -2,12 +2,12 @@
 #include <windows.h>
 
 #include <atomic>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
+#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
-#include <csetjmp>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -146,11 +146,12 @@ void addHold(CRITICAL_SECTION* section) {
     if (section->holds++ == 0) ownerOf(section).store(pthread_self(), std::memory_order_relaxed);
 }
 
-/// On the platform a thread that takes a slim lock again while it holds it exclusively waits for ever. Here it
-/// stops at once, where it went wrong, rather than take a lock that it does not have.
+/// On the platform a thread that takes a slim lock again while it holds it exclusively waits for ever. Here
+/// it stops at once, where it went wrong, rather than take a lock that it does not have.
 void checkTaken(int error, const char* call) {
     if (error == 0) return;
-    std::fprintf(stderr, "%s: %s\n", call, error == EDEADLK ? "the thread holds the slim lock already" : "failed");
+    std::fprintf(stderr, "%s: %s\n", call,
+                 error == EDEADLK ? "the thread holds the slim lock already" : "failed");
     std::abort();
 }
 

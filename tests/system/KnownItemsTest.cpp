@@ -158,6 +158,58 @@ TEST_F(KnownItems, AnItemWhoseCreationFailedOnceStoredIsHeardOfAsAdded) {
     EXPECT_EQ(count(settle(), Change::kAdded, id("Made")), 1);
 }
 
+// The object is stored, and the workers take its addition while the creation counts the item as held, so that
+// they tell the framework nothing of it; only then does memory run out, at each point in turn, so that the
+// creation can make no bag at all: as it builds the item, or once the item is built and handed over, as its
+// bag is made. The creation fails, and the framework, which holds nothing of the item, hears of it as added,
+// once, and of nothing else of it before. A signpost added as the creation begins to build the item, with the
+// first reader that it opens once it has found the stored object, comes after the object's addition, so once
+// the signpost's addition is being told, the object's has been taken; the worker that tells it waits until
+// the creation is done, so that nothing else allocates meanwhile.
+TEST_F(KnownItems, AnItemWhoseCreationFailedAfterItsAdditionWasTakenIsHeardOfAsAdded) {
+    for (std::size_t nth = 1;; ++nth) {
+        SCOPED_TRACE("memory runs out from allocation " + std::to_string(nth) + " of the build");
+        sink().take();
+        startLab();
+        expert().itemIds().orThrow();
+        std::promise<void> arrived, release;
+        std::atomic<bool> holding = false;
+        // The first addition told is the signpost's.
+        sink().setAction([&, released = release.get_future().share()](const Notification& told) {
+            if (told.change != Change::kAdded || holding.exchange(true)) return;
+            arrived.set_value();
+            (void)released.wait_for(kPatience);
+        });
+        Reply created;
+        {
+            std::optional<standin::AllocationFault> noMemory;
+            std::atomic<bool> stored = false, found = false, marked = false;
+            const CallHook storing("synchronize", [&] { stored = true; });
+            const CallHook finding("getObjectGUIDFromName", [&] { found = stored.load(); });
+            const CallHook building("openReader", [&, tester = GetCurrentThreadId()] {
+                if (GetCurrentThreadId() != tester || !found || marked.exchange(true)) return;
+                rig::add("Signpost", R"({"product": "Wren-21", "present": false})");
+                EXPECT_EQ(arrived.get_future().wait_for(kPatience), std::future_status::ready);
+                noMemory.emplace(nth, true);
+            });
+            const Bag request{{kProductClass, std::bit_cast<GUID>(rig::classOf("Wren-21"))},
+                              {kIsSimulated, true},
+                              {kName, L"Made"}};
+            created = expert().create(request);
+            ASSERT_TRUE(marked);
+        }
+        release.set_value();
+        sink().setAction({});
+        if (created.succeeded()) break;
+        const Notifications heard = settle();
+        const ItemId made = id("Made");
+        EXPECT_EQ(count(heard, Change::kAdded, made), 1);
+        EXPECT_GT(placeOf(heard, Change::kChanged, made), placeOf(heard, Change::kAdded, made))
+            << testing::PrintToString(heard);
+        stop();
+    }
+}
+
 // A framework that reads an item while the expert cannot start is told that it does not exist, and hears of
 // it as added once the expert has started.
 TEST_F(KnownItems, AnItemReadBeforeTheExpertCouldStartIsHeardOfAsAddedOnceItHas) {

@@ -521,7 +521,6 @@ TEST_F(StayingRight, AnObjectThatCameBackWhileMemoryRanShortIsBuiltAnew) {
 }
 #endif
 
-
 /// Loses, for lack of memory, the cache's note of the next look's news, so that a listing stands in for it.
 struct LostNote {
     std::mutex mutex;
@@ -532,8 +531,8 @@ struct LostNote {
                         }};
 };
 
-// The framework hears "changed" and reads the item, whose rebuild fails, once or for good, so that the old one
-// stays: it reads anew what moved.
+// The framework hears "changed" and reads the item, whose rebuild fails, once or for good, so that the old
+// one stays: it reads anew what moved.
 TEST_F(StayingRight, AChangedItemWhoseRebuildFailsAfterTheCacheLostItsNoteShowsTheChange) {
     for (const bool always : {false, true}) {
         for (const char* call : {"getClassIDForObject", "getProductNumberForAPI"}) {

@@ -26,9 +26,10 @@ const char* describe(Change change) noexcept {
     return "unknown";
 }
 
-bool Sink::waitUntil(const std::function<bool(const Notifications&)>& condition) {
+bool Sink::waitUntil(const std::function<bool(const Notifications&)>& condition,
+                     std::chrono::milliseconds patience) {
     std::unique_lock lock(mutex_);
-    return arrived_.wait_for(lock, kPatience, [&] { return condition(notifications_); });
+    return arrived_.wait_for(lock, patience, [&] { return condition(notifications_); });
 }
 
 bool Sink::waitFor(Change change, const std::wstring& item) {

@@ -36,8 +36,9 @@ public:
     using Action = std::function<void(const Notification&)>;
 
     /// Waits until the notifications that have not been taken meet the condition. It gives up, with false,
-    /// only after a time that no working module needs.
-    [[nodiscard]] bool waitUntil(const std::function<bool(const Notifications&)>& condition);
+    /// only after a time that no working module needs, unless it is given less patience.
+    [[nodiscard]] bool waitUntil(const std::function<bool(const Notifications&)>& condition,
+                                 std::chrono::milliseconds patience = kPatience);
     [[nodiscard]] bool waitFor(Change change, const std::wstring& item);
 
     /// What has come since the last call, oldest first.

@@ -100,13 +100,12 @@ bool Bench::comesToHear(Change change, const ItemId& item) {
            sink_->waitUntil([&](const Notifications& fresh) { return tells(fresh, change, item); });
 }
 
-bool Bench::comesToHold(const ItemId& item, bool wait) {
+bool Bench::comesToHold(const ItemId& item, std::chrono::milliseconds patience) {
     hear();
     if (holds_.contains(item) || (std::ranges::count(kept_, item) != 0 && !letGo_.contains(item)))
         return true;
-    if (!wait) return false;
-    const bool added =
-        sink_->waitUntil([&](const Notifications& fresh) { return tells(fresh, Change::kAdded, item); });
+    const bool added = sink_->waitUntil(
+        [&](const Notifications& fresh) { return tells(fresh, Change::kAdded, item); }, patience);
     hear();
     return added && holds_.contains(item);
 }
@@ -118,23 +117,11 @@ const Notifications& Bench::heard() {
 
 void Bench::hear() const {
     for (Notification& notification : sink_->take()) {
-        if (notification.change == Change::kRemoved) {
-            // The framework has heard of it already, in another order.
-            std::erase_if(notification.items, [&](const ItemId& item) {
-                return !holds_.contains(item) && removedAlready_.erase(item) != 0;
-            });
-            if (notification.items.empty()) continue;
-        }
         for (const ItemId& item : notification.items) {
             if (lists() || isMarker(item)) continue;
             if (notification.change == Change::kAdded) {
                 keep(item);
             } else if (notification.change == Change::kRemoved) {
-                // Read while its removal was being told, the item may have been handed over before the
-                // removal or after it; the expert, which cannot tell, looks at it again.
-                const auto read = readInPass_.find(item);
-                if (holds_.contains(item) && read != readInPass_.end() && read->second + 1 >= passes_)
-                    removedAlready_.insert(item);
                 holds_.erase(item);
                 letGo_.insert(item);
             }
@@ -147,6 +134,7 @@ void Bench::letSettle() {
     releaseEvents();
     releaseWorkers();
     rig::waitForEvents();
+    if (!lists()) settle();
     listed();
 }
 
@@ -162,6 +150,7 @@ void Bench::settle() {
     rig::unplug(name);
     if (!added || !sink_->waitFor(Change::kChanged, marker))
         throw std::runtime_error("the expert has stopped reporting changes");
+    settled_ = true;
 }
 
 Answer<std::vector<ItemId>> Bench::listed() const {
@@ -179,38 +168,38 @@ void Bench::keep(const ItemId& item) const {
     if (std::ranges::count(kept_, item) == 0) kept_.push_back(item);
     holds_.insert(item);
     letGo_.erase(item);
-    removedAlready_.erase(item);
 }
 
 std::vector<ItemId> Bench::kept() const {
     return kept_;
 }
 
+bool Bench::learnedGone(const ItemId& item) const {
+    return std::ranges::any_of(answeredGone_,
+                               [&](const Gone& gone) { return gone.item == item && !gone.afterSettling; });
+}
+
 /// Answers S_FALSE, as a listing does, if no item is there.
 Answer<std::vector<ItemId>> Bench::readKept() const {
-    ++passes_;
     hear();
     Answer<std::vector<ItemId>> answer{{S_OK}};
     for (std::size_t at = 0; at < kept_.size(); ++at) {
         const ItemId item = kept_[at];
         if (letGo_.contains(item)) continue;
         const Answer<Bag> read = expert_.properties(item);
-        // What came while the item was read is heard before the answer, which hands the item over even if
-        // its removal came meanwhile: the expert then looks at the item again.
+        // What came while the item was read is heard before the answer, so a removal told meanwhile and the
+        // answer that the item does not exist end the same holding. An answer that hands the item over
+        // follows anything told of it meanwhile.
         hear();
         if (read.code == S_OK) {
             answer.value.push_back(item);
             keep(item);
-            readInPass_[item] = passes_;
             // Each read that succeeds hands its item over, whether or not another fails.
             listings_.push_back({heard_.size(), heard_.size(), {item}});
         } else if (read.code == QVSYS_E_ITEM_NOT_EXIST) {
-            // The framework drops the item as if it had heard that it was removed. A removal told meanwhile
-            // may reach the sink after the answer.
+            // The framework drops the item as if it had heard that it was removed.
             letGo_.insert(item);
-            if (holds_.erase(item) == 0) continue;
-            heard_.push_back({Change::kRemoved, {item}});
-            removedAlready_.insert(item);
+            if (holds_.erase(item) != 0) answeredGone_.push_back({heard_.size(), item, settled_});
         } else if (answer.succeeded()) {
             answer.code = read.code;
             answer.text = read.text;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -62,8 +63,8 @@ public:
     /// Waits for it as `await` does, and answers whether it came.
     bool comesToHear(Change change, const ItemId& item);
     /// For a framework that keeps identifiers: answers whether it holds the item or reads it anyway, or hears
-    /// of it as added in the time that `await` waits, if it is to `wait`.
-    bool comesToHold(const ItemId& item, bool wait = true);
+    /// of it as added within `patience`.
+    bool comesToHold(const ItemId& item, std::chrono::milliseconds patience = kPatience);
     /// Everything heard so far, oldest first.
     const Notifications& heard();
     /// What a listing that the bench made returned, with the number of notifications heard before it began
@@ -74,9 +75,19 @@ public:
     };
     /// Lists the items as the framework does, and notes what it was given. One that keeps identifiers reads
     /// the item of each that it has not let go, and is given those that are there, each by a listing of its
-    /// own; a read that fails fails the whole. An answer that an item it holds does not exist counts among
-    /// what it has heard, as that item's removal.
+    /// own; a read that fails fails the whole. An answer that an item it holds does not exist lets the item
+    /// go, and is noted among the answers, never among what was heard.
     Answer<std::vector<ItemId>> listed() const;
+    /// An answer that an item that the framework held does not exist, with the number of notifications heard
+    /// by then, and whether the bench had settled before the read, so that its removal was due to be heard.
+    struct Gone {
+        std::size_t at;
+        ItemId item;
+        bool afterSettling;
+    };
+    const std::vector<Gone>& answeredGone() const noexcept { return answeredGone_; }
+    /// Whether the framework learned of the item's removal by a read made before its removal was due.
+    bool learnedGone(const ItemId& item) const;
     /// For a framework that keeps identifiers: one that an answer has handed over.
     void keep(const ItemId& item) const;
     /// The identifiers that the framework keeps, or none if it lists.
@@ -84,10 +95,12 @@ public:
     const std::vector<Listing>& listings() const noexcept { return listings_; }
 
     /// Releases everything, and lets the module finish by itself: the storage sends what it holds, and one
-    /// more request follows.
+    /// more request follows. A framework that keeps identifiers reads only once every change so far has been
+    /// reported, so that none of its reads can learn of a removal before the module could tell it.
     void letSettle();
 
-    /// Releases everything, and returns once every change so far has been reported.
+    /// Releases everything, and returns once every change so far has been reported. From then on, a
+    /// framework that keeps identifiers has to have heard of each removal.
     void settle();
     bool isMarker(const ItemId& id) const { return std::ranges::count(markers_, id) != 0; }
 
@@ -115,12 +128,8 @@ private:
     /// Heard removed, or answered as not existing, and neither heard added nor handed over since: the
     /// framework reads them no more.
     mutable std::set<ItemId> letGo_;
-    /// Those whose removal it may hear once more, since it was told as they were read: it holds nothing of
-    /// them to remove.
-    mutable std::set<ItemId> removedAlready_;
-    /// The passes over the kept identifiers begun, and the one in which each item was last read.
-    mutable std::size_t passes_ = 0;
-    mutable std::map<ItemId, std::size_t> readInPass_;
+    mutable std::vector<Gone> answeredGone_;
+    bool settled_ = false;
     const standin::com::Ptr<Sink> sink_ = standin::com::make<Sink>();
     mutable Notifications heard_;
     mutable std::vector<Listing> listings_;

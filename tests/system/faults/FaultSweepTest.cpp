@@ -128,7 +128,11 @@ std::vector<Scenario> readingScenarios() {
         asking("ReadAll", {"Chassis1Mod1"},
                [](const Expert& expert, const ItemId&) {
                    const auto all = expert.allProperties();
-                   return Outcome{all, itemsOf(all.value)};
+                   Outcome outcome{all, itemsOf(all.value)};
+                   // A bench that has settled has markers to show too.
+                   std::erase_if(outcome.answer,
+                                 [](const auto& item) { return item.first.starts_with(L"Marker"); });
+                   return outcome;
                },
                {kRefusedBagIsNotTheExpertsFailure}),
         asking("DynamicTags", {"UsbDev"}, [](auto& expert, auto& item) { return expert.dynamicTags(item); }),

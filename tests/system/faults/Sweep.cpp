@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <set>
 #include <utility>
+
+#include <nlohmann/json.hpp>
 
 #include "qzcfghub/Results.h"
 #include "standin/qzxrju/StringPacks.h"
@@ -29,6 +32,9 @@ void letASecondPass() {
     standin::win32::moveClockOn(kMoreThanASecond);
 #endif
 }
+
+/// How long a run waits for an addition once one has not come at all in the same sweep.
+constexpr std::chrono::seconds kPatienceOnceInVain{2};
 
 /// In the order of Lapse.
 constexpr std::array kLapseTexts{
@@ -80,9 +86,18 @@ struct Difference {
     std::string text;
 };
 
-/// Without what differs from run to run: the GUID of a new object, and the date of a self-calibration.
+/// Without what differs from run to run: the GUID of a new object, and the date of a self-calibration; and
+/// without the markers with which a bench has settled.
 std::string rigState() {
-    std::string state = rig::snapshot();
+    nlohmann::json all = nlohmann::json::parse(rig::snapshot());
+    for (auto family = all.begin(); family != all.end();) {
+        if (family->is_object()) {
+            for (auto object = family->begin(); object != family->end();)
+                object = object.key().starts_with("Marker") ? family->erase(object) : std::next(object);
+        }
+        family = family->empty() ? all.erase(family) : std::next(family);
+    }
+    std::string state = all.dump(1);
     const auto cut = [&](const char* from, char to) {
         for (std::size_t at = 0; (at = state.find(from, at)) != std::string::npos;)
             state.erase(at, state.find(to, at) - at);
@@ -262,13 +277,16 @@ private:
     /// item finds as it is read.
     void awaitWhatIsTold(Bench& bench) {
         // A framework that keeps identifiers has no listing to find an item by: it hears of each that it does
-        // not hold and has no identifier to read, whatever the rig has come to. Once a run has failed, the
-        // others do not wait as long again.
+        // not hold and has no identifier to read, whatever the rig has come to. Once an addition has not come
+        // in this sweep, later runs wait less long for one, so that a module that has stopped telling them
+        // is not waited for in every run.
         if (framework_ == Framework::kKeepsIdentifiers) {
-            const bool wait = !testing::Test::HasFailure();
             for (const rig::Identity& object : rig::servedObjects()) {
-                if (!bench.isMarker(object.id) && !bench.comesToHold(object.id, wait))
+                if (bench.isMarker(object.id)) continue;
+                if (!bench.comesToHold(object.id, waitedInVain_ ? kPatienceOnceInVain : kPatience)) {
+                    waitedInVain_ = true;
                     return lapse(Lapse::kUnannounced);
+                }
             }
         }
         if (!scenario_.writes && reference_.announcements.empty()) return;
@@ -281,6 +299,9 @@ private:
             const ItemId item = rig::contains(told.object) ? rig::idOf(told.object) : told.item;
             // A listing may have handed the framework a new item before its addition could be told.
             if (told.change == Change::kAdded && wasListed(bench, item)) continue;
+            // A framework that keeps identifiers may have read that it does not exist before it could be
+            // told.
+            if (told.change == Change::kRemoved && bench.learnedGone(item)) continue;
             if (!bench.comesToHear(told.change, item)) return lapse(Lapse::kUnannounced);
         }
     }
@@ -314,7 +335,7 @@ private:
         // An item that the framework has asked for by name, such as one that it has just created, may say
         // that it changed before a listing or an addition has handed it over; one that has been removed may
         // not.
-        const std::vector<ItemId> serving = bench.expert().itemIds().orThrow();
+        const std::vector<ItemId> serving = servedItems(bench);
         const auto isServed = [&](const ItemId& id) { return std::ranges::count(serving, id) != 0; };
         const auto mayRead = [&](const ItemId& id) { return isServed(id) && !removed.contains(id); };
         std::map<std::pair<Change, ItemId>, std::size_t> times;
@@ -337,9 +358,16 @@ private:
                 if (!goneMeanwhile && known.insert(item).second) listedAt[item] = made.ended;
             }
         };
+        // An answer that an item does not exist ends its holding as its removal does.
+        const auto letGo = [&](const Bench::Gone& gone) {
+            known.erase(gone.item);
+            removed.insert(gone.item);
+        };
         auto listing = bench.listings().begin();
+        auto gone = bench.answeredGone().begin();
         for (std::size_t at = 0; at < heard.size(); ++at) {
             for (; listing != bench.listings().end() && listing->ended <= at; ++listing) take(*listing);
+            for (; gone != bench.answeredGone().end() && gone->at <= at; ++gone) letGo(*gone);
             const Notification& next = heard[at];
             const std::set<ItemId> items(next.items.begin(), next.items.end());
             const bool isComparison =
@@ -368,6 +396,7 @@ private:
             justAdded = next.change == Change::kAdded ? items : std::set<ItemId>();
         }
         for (; listing != bench.listings().end(); ++listing) take(*listing);
+        for (; gone != bench.answeredGone().end(); ++gone) letGo(*gone);
 
         const Expected expected = expectedAnnouncements();
         for (const auto& [told, count] : times) {
@@ -382,11 +411,25 @@ private:
         }
         for (const auto& told : expected.must) {
             const bool given = told.first == Change::kAdded && wasListed(bench, told.second);
-            wrong = wrong || !(times.contains(told) || given);
+            const bool learned = told.first == Change::kRemoved && bench.learnedGone(told.second);
+            wrong = wrong || !(times.contains(told) || given || learned);
         }
-        const std::vector<ItemId> served = bench.expert().itemIds().orThrow();
-        wrong = wrong || !std::ranges::equal(known, served);
+        wrong = wrong || !std::ranges::equal(known, servedItems(bench));
         if (wrong) lapse(Lapse::kMisannounced, heardText(heard));
+        // Once every removal was due to be told, a framework that reads a held item finds it there.
+        if (std::ranges::any_of(bench.answeredGone(), &Bench::Gone::afterSettling))
+            lapse(Lapse::kUnannounced, heardText(heard));
+    }
+
+    /// What a framework that lists is given. A framework that keeps identifiers does not list, for a listing
+    /// would hand it every item and mend what is checked: it is served what the rig serves.
+    static std::vector<ItemId> servedItems(const Bench& bench) {
+        if (bench.lists()) return bench.expert().itemIds().orThrow();
+        const standin::TestWork ownWork;
+        std::vector<ItemId> served;
+        for (const rig::Identity& object : rig::servedObjects()) served.push_back(object.id);
+        std::ranges::sort(served);
+        return served;
     }
 
     static bool wasListed(const Bench& bench, const ItemId& item) {
@@ -432,6 +475,10 @@ private:
                 if (heard[at].change == Change::kRemoved) removedAt[item] = at + 1;
             }
         }
+        // An answer that an item does not exist follows what was heard before it, and any read that answered
+        // it before.
+        for (const Bench::Gone& gone : bench.answeredGone())
+            removedAt[gone.item] = std::max(removedAt[gone.item], gone.at);
         for (const Bench::Listing& made : bench.listings()) {
             for (const ItemId& item : made.items) {
                 const bool goneMeanwhile = removedAt.contains(item) && removedAt.at(item) > made.began;
@@ -556,6 +603,8 @@ private:
     Reference reference_;
     std::string site_;
     bool isRigAsExpected_ = true;
+    /// An addition has not come in this sweep within the patience that no working module needs.
+    bool waitedInVain_ = false;
     std::set<std::pair<std::string, std::string>> complaints_;
 };
 
