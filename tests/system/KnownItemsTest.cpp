@@ -354,8 +354,8 @@ TEST_F(KnownItems, AnItemsOwnChangeNeverComesAfterItsRemoval) {
 
 // The framework reads an item that it holds, and while the read is under way another tool removes the item
 // and the framework hears of it, or is hearing of it. Handed the item after that, the framework would hold a
-// gone item and never hear of it again: it is told that the item does not exist, or hears of its removal once
-// more. An item that only changed meanwhile, or that came back, it keeps. The read is held as the cache is
+// gone item and never hear of it again: it is told that the item does not exist. An item that only changed
+// meanwhile, or that came back, it keeps. The read is held as the cache is
 // brought up to date, before the item is looked up, or as the item itself is read.
 TEST_F(KnownItems, AReadThatRacesTheRemovalOfItsItemLeavesTheFrameworkHoldingNothingThatWent) {
     const struct {

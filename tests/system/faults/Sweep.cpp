@@ -284,8 +284,9 @@ private:
             for (const rig::Identity& object : rig::servedObjects()) {
                 if (bench.isMarker(object.id)) continue;
                 if (!bench.comesToHold(object.id, waitedInVain_ ? kPatienceOnceInVain : kPatience)) {
-                    waitedInVain_ = true;
-                    return lapse(Lapse::kUnannounced);
+                    // One that an allowance excuses says nothing of whether the module still tells them.
+                    if (!lapse(Lapse::kUnannounced)) waitedInVain_ = true;
+                    return;
                 }
             }
         }
@@ -302,7 +303,10 @@ private:
             // A framework that keeps identifiers may have read that it does not exist before it could be
             // told.
             if (told.change == Change::kRemoved && bench.learnedGone(item)) continue;
-            if (!bench.comesToHear(told.change, item)) return lapse(Lapse::kUnannounced);
+            if (!bench.comesToHear(told.change, item)) {
+                lapse(Lapse::kUnannounced);
+                return;
+            }
         }
     }
 
@@ -576,7 +580,8 @@ private:
                 Difference(again, reference_.atStart).text);
     }
 
-    void lapse(Lapse lapse, const Difference& difference = {}) {
+    /// Answers whether an allowance excuses it.
+    bool lapse(Lapse lapse, const Difference& difference = {}) {
         const bool allowed = std::ranges::any_of(scenario_.allowances, [&](const Allowance& allowance) {
             return allowance.lapses.contains(lapse) && allowance.sites.contains(site_) &&
                    (allowance.tags.empty() || std::ranges::includes(allowance.tags, difference.tags)) &&
@@ -584,6 +589,7 @@ private:
                    (allowance.kinds.empty() || allowance.kinds.contains(kind_));
         });
         require(allowed, kLapseTexts.at(static_cast<std::size_t>(lapse)), difference.text);
+        return allowed;
     }
 
     /// One mistake shows in many runs, so each complaint is made once for a site.
